@@ -1,0 +1,178 @@
+// RasterContext: the drawing context of one canvas, the only way pixels are made.
+//
+// A context has a pixel size, a current transform (user units to device
+// pixels), a fill rule, a paint with its paint transform, stroke settings and
+// a stack of layers. Paths are filled, stroked or clipped in user units; the
+// finished canvas is premultiplied RGBA8, rows top first.
+//
+// Paints: solid straight RGBA (f32, 0..1), linear and two-point radial
+// gradients with colour stops, and premultiplied RGBA8 image paints with an
+// extension mode per axis and a sampling quality. The paint transform maps the
+// paint's own space into user units (an image's pixel (u, v) to a user point).
+//
+// Layers: a pushed layer collects drawing and is composited onto what lies
+// below when popped, clipped to its clip path (filled with the fill rule in
+// force at the push), with a compose mode, a mix mode, an opacity, an alpha
+// mask and a Gaussian blur.
+//
+// Drawing calls that cannot be drawn (a non-finite or singular transform, a
+// non-finite path, a coordinate outside the rasterizer's range, a bad dash or
+// a broken paint) draw nothing and leave the context usable. Popping more
+// layers than were pushed, or finishing with a layer open, is an internal
+// fault. Layers nested deeper than MAX_LAYER_DEPTH (limits.hpp) are counted
+// but draw as part of the layer below, so pushes and pops still pair up.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "vantrel/core/path.hpp"
+
+namespace vantrel::render {
+
+enum class FillRule { NonZero, EvenOdd };
+
+// Straight (not premultiplied) colour, each channel 0..1.
+struct ColorF {
+  float r = 0, g = 0, b = 0, a = 1;
+  friend bool operator==(const ColorF&, const ColorF&) = default;
+};
+
+struct SolidPaint {
+  ColorF color;
+  friend bool operator==(const SolidPaint&, const SolidPaint&) = default;
+};
+
+// How a paint continues outside its defined range, along one axis.
+enum class Extend { Pad, Repeat, Reflect };
+
+struct ColorStop {
+  float offset = 0;
+  ColorF color;
+  friend bool operator==(const ColorStop&, const ColorStop&) = default;
+};
+
+struct LinearGradient {
+  core::Point start;
+  core::Point end;
+  std::vector<ColorStop> stops;
+  Extend extend = Extend::Pad;
+};
+
+// Two-point radial gradient: from the start circle to the end circle.
+struct RadialGradient {
+  core::Point start_center;
+  double start_radius = 0;
+  core::Point end_center;
+  double end_radius = 0;
+  std::vector<ColorStop> stops;
+  Extend extend = Extend::Pad;
+};
+
+// Premultiplied RGBA8 pixels, rows top first, no padding between rows.
+struct Pixmap {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::vector<std::uint8_t> data;
+};
+
+enum class ImageQuality { Low, Medium, High };
+
+struct ImagePaint {
+  std::shared_ptr<const Pixmap> pixmap;
+  Extend extend_x = Extend::Pad;
+  Extend extend_y = Extend::Pad;
+  ImageQuality quality = ImageQuality::Medium;
+  float opacity = 1;
+};
+
+using Paint = std::variant<SolidPaint, LinearGradient, RadialGradient, ImagePaint>;
+
+enum class LineJoin { Bevel, Miter, Round };
+enum class LineCap { Butt, Square, Round };
+
+struct StrokeSettings {
+  double width = 1;
+  LineJoin join = LineJoin::Miter;
+  double miter_limit = 4;
+  LineCap start_cap = LineCap::Butt;
+  LineCap end_cap = LineCap::Butt;
+  // Alternating on and off lengths in user units; empty for a solid line.
+  std::vector<double> dashes;
+  double dash_offset = 0;
+};
+
+enum class ComposeMode { SourceOver, SourceIn, DestinationIn, DestinationOut };
+// The separable blend modes of W3C Compositing and Blending.
+enum class MixMode { Normal, Multiply, Screen, Darken, Lighten };
+
+struct BlendMode {
+  MixMode mix = MixMode::Normal;
+  ComposeMode compose = ComposeMode::SourceOver;
+  friend bool operator==(const BlendMode&, const BlendMode&) = default;
+};
+
+// A Gaussian blur of a layer's content; the deviation is in device pixels.
+struct BlurFilter {
+  float std_deviation = 0;
+};
+
+// Coverage in device pixels (0 hides, 255 keeps), placed at the canvas
+// origin; pixels outside it are hidden.
+struct Mask {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::vector<std::uint8_t> alpha;
+};
+
+struct LayerSettings {
+  // In user units under the current transform at the push.
+  std::optional<core::Path> clip;
+  BlendMode blend;
+  std::optional<float> opacity;
+  std::shared_ptr<const Mask> mask;
+  std::shared_ptr<const BlurFilter> filter;
+};
+
+class RasterContext {
+ public:
+  // A transparent canvas of the given size (each side at least 1).
+  RasterContext(std::uint16_t width, std::uint16_t height);
+  ~RasterContext();
+  RasterContext(RasterContext&&) noexcept;
+  RasterContext& operator=(RasterContext&&) noexcept;
+  RasterContext(const RasterContext&) = delete;
+  RasterContext& operator=(const RasterContext&) = delete;
+
+  std::uint16_t width() const;
+  std::uint16_t height() const;
+
+  void set_transform(const core::Affine& transform);
+  const core::Affine& transform() const;
+  void set_fill_rule(FillRule rule);
+  FillRule fill_rule() const;
+  void set_paint(Paint paint);
+  void set_paint_transform(const core::Affine& transform);
+  void set_stroke(StrokeSettings stroke);
+  const StrokeSettings& stroke() const;
+
+  void fill_path(const core::Path& path);
+  // The rectangle from (x0, y0) to (x1, y1) in user units.
+  void fill_rect(const core::Rect& rect);
+  void stroke_path(const core::Path& path);
+
+  void push_layer(LayerSettings settings);
+  void pop_layer();
+  std::size_t layer_depth() const;
+
+  // The canvas as premultiplied RGBA8; every pushed layer must be popped.
+  std::vector<std::uint8_t> finish() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vantrel::render
