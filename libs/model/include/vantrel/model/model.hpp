@@ -1,5 +1,31 @@
-// vantrel_model: the document model: presentation, masters, layouts, slides, shapes, drawing and text properties, themes, colours, placeholder inheritance and the built-in defaults.
+// vantrel_model: the document model: presentation, masters, layouts, slides,
+// shapes, drawing and text properties, themes, colours, placeholder
+// inheritance and the built-in defaults.
 //
 // This header lists what the library offers; each family of declarations
-// lives in its own header beside it.
+// lives in its own header beside it:
+//   color.hpp          PackedColor, Color, colour keywords and arithmetic
+//   drawing.hpp        Fill, Line, EffectList, ShapeStyle; line merge, dashes
+//   hyperlink.hpp      HyperlinkAction
+//   text.hpp           TextBody, paragraphs, runs; merges, plain-text helpers
+//   shape.hpp          Shape, ShapeKind, Placeholder, Geometry, Table
+//   theme.hpp          Theme and the default theme
+//   presentation.hpp   Presentation, SlideMaster, SlideLayout, Slide; id walks
+//   style_context.hpp  colour maps, StyleContext, colour resolution
+//   inheritance.hpp    placeholder chain and effective properties
+//   defaults.hpp       default presentation, master, layouts, text styles
+//   media.hpp, custom_data.hpp, smartart.hpp, show.hpp, document_info.hpp,
+//   table_style.hpp, animation.hpp, comment.hpp: records kept with the model
+//   limits.hpp         the model's limits
 #pragma once
+
+#include "vantrel/model/color.hpp"
+#include "vantrel/model/defaults.hpp"
+#include "vantrel/model/drawing.hpp"
+#include "vantrel/model/hyperlink.hpp"
+#include "vantrel/model/inheritance.hpp"
+#include "vantrel/model/presentation.hpp"
+#include "vantrel/model/shape.hpp"
+#include "vantrel/model/style_context.hpp"
+#include "vantrel/model/text.hpp"
+#include "vantrel/model/theme.hpp"
