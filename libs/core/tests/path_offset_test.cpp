@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "path_test_distance.hpp"
 #include "vantrel/core/path.hpp"
 
 namespace vantrel::core {
@@ -25,17 +26,7 @@ double worst_deviation(const CubicSeg& c, const Path& offset, double d) {
   double worst = 0;
   for (const PathSeg& s : offset.segments()) {
     for (int i = 0; i <= 10; ++i) {
-      const Point q = eval(s, i / 10.0);
-      double best = INFINITY;
-      for (std::size_t k = 1; k < exact.size(); ++k) {
-        const Point a = exact[k - 1];
-        const Point v = exact[k] - a;
-        const double len2 = v.x * v.x + v.y * v.y;
-        double u = len2 > 0 ? ((q.x - a.x) * v.x + (q.y - a.y) * v.y) / len2 : 0;
-        u = std::fmin(1, std::fmax(0, u));
-        best = std::fmin(best, distance(q, a + v * u));
-      }
-      worst = std::fmax(worst, best);
+      worst = std::fmax(worst, testing::distance_to_polyline(eval(s, i / 10.0), exact));
     }
   }
   return worst;
