@@ -1,0 +1,240 @@
+#include <cmath>
+
+#include "vantrel/core/numbers.hpp"
+#include "vantrel/core/utf.hpp"
+#include "vantrel/pptx/limits.hpp"
+#include "vantrel/pptx/xml.hpp"
+
+namespace vantrel::pptx {
+namespace {
+
+// attr_i64 clamps floats to this magnitude, not to the full 64-bit range.
+constexpr double kI64ClampFromFloat = 9e18;
+
+// Unicode white space (the White_Space property).
+bool is_unicode_space(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+std::string_view trim_unicode_space(std::string_view text) {
+  // Leading: decode forward.
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t next = pos;
+    const auto cp = core::next_code_point(text, next);
+    if (!cp || !is_unicode_space(*cp)) break;
+    pos = next;
+  }
+  text.remove_prefix(pos);
+  // Trailing: step back over UTF-8 continuation bytes to each code point's start.
+  while (!text.empty()) {
+    std::size_t start = text.size() - 1;
+    while (start > 0 && text.size() - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    std::size_t next = start;
+    const auto cp = core::next_code_point(text, next);
+    if (!cp || next != text.size() || !is_unicode_space(*cp)) break;
+    text.remove_suffix(text.size() - start);
+  }
+  return text;
+}
+
+// The decimal floating-point grammar of the attribute queries: sign, digits
+// with optional point and fraction (at least one digit), optional exponent;
+// or inf, infinity, nan in any case (later rejected as not finite).
+bool matches_float_grammar(std::string_view s) {
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  const std::string_view word = s.substr(i);
+  auto equals_ci = [&](std::string_view w) {
+    if (word.size() != w.size()) return false;
+    for (std::size_t k = 0; k < w.size(); ++k) {
+      char c = word[k];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != w[k]) return false;
+    }
+    return true;
+  };
+  if (equals_ci("inf") || equals_ci("infinity") || equals_ci("nan")) return true;
+  std::size_t digits = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t exp_digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++exp_digits;
+    if (exp_digits == 0) return false;
+  }
+  return i == s.size();
+}
+
+std::optional<double> parse_finite(std::string_view text) {
+  if (!matches_float_grammar(text)) return std::nullopt;
+  const auto v = core::parse_f64(text);
+  if (!v || !std::isfinite(*v)) return std::nullopt;
+  return v;
+}
+
+bool is_whole_integer(std::string_view s) {
+  std::size_t i = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
+  if (i == s.size()) return false;
+  for (; i < s.size(); ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+bool is_namespace_declaration(std::string_view name) { return name.starts_with("xmlns"); }
+
+}  // namespace
+
+std::string_view local_name(std::string_view qualified_name) {
+  const std::size_t colon = qualified_name.rfind(':');
+  return colon == std::string_view::npos ? qualified_name : qualified_name.substr(colon + 1);
+}
+
+std::string_view name_prefix(const XmlElement& element) {
+  const std::string_view name = element.name;
+  const std::size_t colon = name.find(':');
+  return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+}
+
+std::optional<std::string_view> attr(const XmlElement& element, std::string_view name) {
+  const std::size_t colon = name.find(':');
+  if (colon == std::string_view::npos) {
+    for (const XmlAttribute& a : element.attributes)
+      if (a.name == name) return a.value.view();
+    for (const XmlAttribute& a : element.attributes)
+      if (!is_namespace_declaration(a.name) && local_name(a.name) == name) return a.value.view();
+    return std::nullopt;
+  }
+  const std::string_view local = name.substr(colon + 1);
+  for (const XmlAttribute& a : element.attributes) {
+    const std::string_view n = a.name;
+    if (n.find(':') != std::string_view::npos && !is_namespace_declaration(n) && local_name(n) == local)
+      return a.value.view();
+  }
+  return std::nullopt;
+}
+
+std::optional<bool> attr_bool(const XmlElement& element, std::string_view name) {
+  const auto value = attr(element, name);
+  if (!value) return std::nullopt;
+  const std::string_view v = trim_unicode_space(*value);
+  if (v == "1" || v == "true" || v == "on") return true;
+  if (v == "0" || v == "false" || v == "off") return false;
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> attr_i64(const XmlElement& element, std::string_view name) {
+  const auto value = attr(element, name);
+  if (!value) return std::nullopt;
+  const std::string_view v = trim_unicode_space(*value);
+  if (is_whole_integer(v)) {
+    if (const auto i = core::parse_i64(v)) return i;
+  }
+  const auto f = parse_finite(v);
+  if (!f) return std::nullopt;
+  const double clamped = std::fmax(-kI64ClampFromFloat, std::fmin(kI64ClampFromFloat, *f));
+  return core::saturating_cast<std::int64_t>(std::trunc(clamped));
+}
+
+std::optional<double> attr_f64(const XmlElement& element, std::string_view name) {
+  const auto value = attr(element, name);
+  if (!value) return std::nullopt;
+  return parse_finite(trim_unicode_space(*value));
+}
+
+const XmlElement* child(const XmlElement& element, std::string_view local) {
+  if (local.find(':') != std::string_view::npos) return nullptr;
+  for (const XmlNode& node : element.children) {
+    const auto* e = std::get_if<XmlElement>(&node);
+    if (e && local_name(e->name) == local) return e;
+  }
+  return nullptr;
+}
+
+XmlElement* child(XmlElement& element, std::string_view local) {
+  return const_cast<XmlElement*>(child(static_cast<const XmlElement&>(element), local));
+}
+
+std::optional<std::string_view> child_val(const XmlElement& element, std::string_view local) {
+  const XmlElement* c = child(element, local);
+  return c ? attr(*c, "val") : std::nullopt;
+}
+
+const XmlElement* child_path(const XmlElement& element, std::span<const std::string_view> path) {
+  const XmlElement* at = &element;
+  for (const std::string_view step : path) {
+    at = child(*at, step);
+    if (!at) return nullptr;
+  }
+  return at;
+}
+
+const XmlElement* child_path(const XmlElement& element, std::initializer_list<std::string_view> path) {
+  return child_path(element, std::span<const std::string_view>(path.begin(), path.size()));
+}
+
+void ChildrenNamed::iterator::settle() {
+  while (pos_ != end_) {
+    const auto* e = std::get_if<XmlElement>(pos_);
+    if (e && local_name(e->name) == local_) return;
+    ++pos_;
+  }
+}
+
+ChildrenNamed::iterator ChildrenNamed::begin() const {
+  const XmlNode* data = element_->children.data();
+  return iterator(data, data + element_->children.size(), local_);
+}
+
+ChildrenNamed::iterator ChildrenNamed::end() const {
+  const XmlNode* stop = element_->children.data() + element_->children.size();
+  return iterator(stop, stop, local_);
+}
+
+const XmlElement* first_descendant(const XmlElement& element, std::string_view local, std::size_t depth) {
+  if (depth > limits::kMaxXmlDepth) return nullptr;
+  for (const XmlNode& node : element.children) {
+    const auto* e = std::get_if<XmlElement>(&node);
+    if (!e) continue;
+    if (local_name(e->name) == local) return e;
+    if (const XmlElement* found = first_descendant(*e, local, depth + 1)) return found;
+  }
+  return nullptr;
+}
+
+void collect_descendants(const XmlElement& element, std::string_view local, std::size_t depth,
+                         std::vector<const XmlElement*>& out) {
+  if (depth > limits::kMaxXmlDepth) return;
+  for (const XmlNode& node : element.children) {
+    const auto* e = std::get_if<XmlElement>(&node);
+    if (!e) continue;
+    if (local_name(e->name) == local) out.push_back(e);
+    collect_descendants(*e, local, depth + 1, out);
+  }
+}
+
+std::string text_content(const XmlElement& element) {
+  std::string out;
+  append_text_recursive(element, out, 0);
+  return out;
+}
+
+void append_text_recursive(const XmlElement& element, std::string& out, std::size_t depth) {
+  if (depth > limits::kMaxXmlDepth) return;
+  for (const XmlNode& node : element.children) {
+    if (const auto* text = std::get_if<std::string>(&node)) {
+      out += *text;
+    } else {
+      append_text_recursive(std::get<XmlElement>(node), out, depth + 1);
+    }
+  }
+}
+
+}  // namespace vantrel::pptx
