@@ -64,7 +64,7 @@ TEST(Flatten, HugeOrNonFiniteCurvesStayBounded) {
   p.quad_to({NAN, 0}, {2, 2});
   std::size_t lines = 0;
   flatten(p, 0.25, [&](const PathElement&) { ++lines; });
-  EXPECT_LE(lines, 1u + 16384u + 1u);
+  EXPECT_LE(lines, 1u + 4096u + 1u);
 }
 
 TEST(Arclen, MatchesClosedForms) {

@@ -43,7 +43,7 @@ std::size_t append_arc_cubics(Path& path, const Arc& arc, double accuracy) {
   const double count = std::ceil(per_turn * std::fabs(arc.sweep_angle) / (2 * std::numbers::pi));
   if (!std::isfinite(count) || !(count > 0)) return 0;
   const std::size_t n =
-      count >= static_cast<double>(path_limits::kMaxArcCubics) ? path_limits::kMaxArcCubics
+      count >= static_cast<double>(path_limits::MAX_ARC_CUBICS) ? path_limits::MAX_ARC_CUBICS
                                                                 : static_cast<std::size_t>(count);
   const ArcFrame fr = frame_of(arc);
   const double step = arc.sweep_angle / static_cast<double>(n);

@@ -35,7 +35,7 @@ double adaptive_length(const PathSeg& seg, double a, double b, double whole, dou
   const double left = speed_integral(seg, a, mid);
   const double right = speed_integral(seg, mid, b);
   const double both = left + right;
-  if (depth >= path_limits::kMaxArclenDepth || !(std::fabs(both - whole) > accuracy)) return both;
+  if (depth >= path_limits::MAX_ARCLEN_DEPTH || !(std::fabs(both - whole) > accuracy)) return both;
   return adaptive_length(seg, a, mid, left, accuracy / 2, depth + 1) +
          adaptive_length(seg, mid, b, right, accuracy / 2, depth + 1);
 }
@@ -56,7 +56,7 @@ double inv_arclen(const PathSeg& seg, double length, double accuracy) {
   double lo = 0;
   double hi = 1;
   double t = length / total;
-  for (int step = 0; step < path_limits::kMaxInvArclenSteps; ++step) {
+  for (int step = 0; step < path_limits::MAX_INV_ARCLEN_STEPS; ++step) {
     const double err = arclen(subsegment(seg, 0, t), measure) - length;
     if (std::fabs(err) <= measure) return t;
     if (err > 0) {

@@ -13,8 +13,8 @@ namespace {
 
 std::size_t clamp_steps(double n) {
   if (!(n >= 1)) return 1;
-  const auto cap = static_cast<double>(path_limits::kMaxFlattenLinesPerCurve);
-  return n >= cap ? path_limits::kMaxFlattenLinesPerCurve : static_cast<std::size_t>(n);
+  const auto cap = static_cast<double>(path_limits::MAX_FLATTEN_LINES_PER_CURVE);
+  return n >= cap ? path_limits::MAX_FLATTEN_LINES_PER_CURVE : static_cast<std::size_t>(n);
 }
 
 // |B''| <= 2 |p0 - 2p1 + p2| for a quadratic, so the error is dd / (4 n^2).

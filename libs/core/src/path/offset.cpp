@@ -74,7 +74,7 @@ double deviation(const CubicSeg& c, const CubicSeg& approx, double d) {
 void offset_piece(const CubicSeg& c, double d, double tolerance, int depth, Path& out) {
   const CubicSeg approx = approximate(c, d);
   const double err = deviation(c, approx, d);
-  if (depth >= path_limits::kMaxOffsetDepth || !(err > tolerance)) {
+  if (depth >= path_limits::MAX_OFFSET_DEPTH || !(err > tolerance)) {
     out.cubic_to(approx.p1, approx.p2, approx.p3);
     return;
   }
