@@ -2,6 +2,7 @@
 // memory or work one hostile input can cause.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 namespace vantrel::pptx::limits {
 
@@ -11,5 +12,36 @@ inline constexpr std::size_t kMaxXmlElements = 4'000'000;
 // Start tags open at once; also the depth below which every tree walk stops.
 inline constexpr std::size_t kMaxXmlDepth = 256;
 // --- end of XML element tree ---
+
+// --- package layer: ZIP package, compound-file test, markup compatibility, part loading ---
+// Entries the ZIP central directory may list; one more refuses the package.
+inline constexpr std::uint64_t kMaxPackageEntries = 50'000;
+// Decompressed bytes of one part; a larger declared size is skipped unread.
+inline constexpr std::uint64_t kMaxPartBytes = 536'870'912;
+// Part bytes kept in the package altogether.
+inline constexpr std::uint64_t kMaxRetainedPartBytes = 2'147'483'648;
+// Bytes decompressed from all entries together, kept or not.
+inline constexpr std::uint64_t kMaxDecompressedBytes = 4'294'967'296;
+// Bytes reserved ahead for a part whose declared size may be false.
+inline constexpr std::uint64_t kMaxPartInitialCapacity = 16'777'216;
+// Size of an XML part the element-tree builder is started on.
+inline constexpr std::uint64_t kMaxXmlPartBytes = 0x6000000;
+// Sectors of the compound-file DIFAT chain followed.
+inline constexpr std::uint32_t kMaxCfbDifatSectors = 1'024;
+// Sectors of the compound-file directory chain read.
+inline constexpr std::uint32_t kMaxCfbDirectorySectors = 1'024;
+// Element depth below which markup-compatibility resolution stops.
+inline constexpr std::size_t kMaxAlternateContentDepth = 256;
+// Depth of the search for a 3-D model content part inside a Choice.
+inline constexpr std::size_t kMaxModel3dSearchDepth = 16;
+// Element depth below which data-model extensions are no longer removed.
+inline constexpr std::size_t kMaxDataModelExtDepth = 256;
+// Prefixed namespace declarations collected below a part's root.
+inline constexpr std::size_t kMaxNestedNamespaces = 1'000;
+// Element depth below which nested namespace declarations are not collected.
+inline constexpr std::size_t kMaxNamespaceWalkDepth = 256;
+// Shape ids at or above this value do not seed the id counter.
+inline constexpr std::int64_t kMaxSeedShapeId = 0x40000000;
+// --- end of package layer ---
 
 }  // namespace vantrel::pptx::limits

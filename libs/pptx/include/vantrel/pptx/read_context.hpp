@@ -1,0 +1,82 @@
+// Part loading and the contexts every part reader receives.
+//
+//  load_part_tree      a part's root element with markup compatibility resolved
+//  PartContext         what a reader knows of the part it reads: name,
+//                      relationships, namespace declarations for fragments
+//  ReadContext         the state of one reading: package, media registry,
+//                      id counter and the readers' shared caches
+//  ParsedParts         masters, layouts and slides parsed once, and the seed
+//                      of the id counter from their shape ids
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "vantrel/model/custom_data.hpp"
+#include "vantrel/pptx/media_registry.hpp"
+#include "vantrel/pptx/package.hpp"
+#include "vantrel/pptx/relationships.hpp"
+#include "vantrel/pptx/xml.hpp"
+
+namespace vantrel::pptx {
+
+struct PartContext {
+  std::string part_name;                        // as the caller passed it
+  std::vector<Relationship> relationships;      // in the order of the relationships part
+  std::vector<XmlAttribute> root_namespaces;    // "xmlns" and "xmlns:*" of the root, in order
+  std::vector<XmlAttribute> nested_namespaces;  // prefixed declarations below the root, see build_part_context
+};
+
+// The two lists the chart reader keeps with a chart part; defined by that reader.
+struct ChartSidecarLists;
+
+struct ReadContext {
+  const Package& package;
+  std::uint32_t last_id = 0;  // the last id handed out
+  MediaRegistry media;
+  std::vector<std::string> table_style_ids;                          // styleId of each table style read
+  std::unordered_map<std::string, std::uint32_t> slide_ids_by_part;  // slide part key to slide id
+  std::unordered_map<std::string, std::string> custom_show_names;    // custom show id to name
+  // The chart reader's sidecar lists by chart part key, and the bytes copied into them.
+  std::unordered_map<std::string, std::shared_ptr<const ChartSidecarLists>> chart_sidecar_cache;
+  std::uint64_t retained_sidecar_bytes = 0;
+  // The custom-data reader's tags by tags part key, the tag bytes copied, and
+  // whether its budget is spent.
+  std::unordered_map<std::string, std::shared_ptr<const std::vector<model::CustomerDataTag>>> tag_parts;
+  std::uint64_t tag_bytes = 0;
+  bool tag_budget_spent = false;
+};
+
+// The next id of the one id space; at 0xFFFFFFFF the counter stays there.
+std::uint32_t take_next_id(ReadContext& ctx);
+
+// parse_xml_part, then markup compatibility resolved with the part's
+// relationships; none when the part is absent, too large or malformed.
+std::optional<XmlElement> load_part_tree(const Package& package, std::string_view part_name);
+
+// The part's relationships and namespace declarations. Nested declarations
+// are the prefixed ones below the root (at most kMaxNestedNamespaces, down to
+// kMaxNamespaceWalkDepth), without prefixes the root declares or that are
+// bound to two different values below it.
+PartContext build_part_context(const Package& package, std::string_view part_name, const XmlElement& root);
+
+std::vector<XmlAttribute> root_namespace_declarations(const XmlElement& root);
+
+// Masters, layouts and slides, each parsed once, by part key.
+struct ParsedParts {
+  std::unordered_map<std::string, XmlElement> roots;
+  std::uint32_t max_shape_id = 0;  // largest cNvPr id below kMaxSeedShapeId seen so far
+};
+
+// Loads a part into the cache unless its key is there; a part that does not
+// load is not recorded. Its shape ids take part in the seed.
+void load_into_parsed_parts(ParsedParts& parsed, const Package& package, std::string_view part_name);
+
+// The id counter's starting value: the largest shape id seen, or 1.
+std::uint32_t id_counter_seed(const ParsedParts& parsed);
+
+}  // namespace vantrel::pptx
