@@ -38,8 +38,10 @@ ListStyle default_text_style_levels();
 Shape new_placeholder_shape(std::uint32_t& counter, std::string_view name, PlaceholderType type,
                             std::uint32_t index, DesignRect rect, SlideScale scale);
 Shape title_placeholder_shape(std::uint32_t& counter, SlideScale scale);
-Shape body_placeholder_shape(std::uint32_t& counter, std::string_view name, std::uint32_t index,
-                             DesignRect rect, SlideScale scale);
+// A body (type body) or content (type obj) placeholder.
+Shape body_placeholder_shape(std::uint32_t& counter, std::string_view name, PlaceholderType type,
+                             std::uint32_t index, DesignRect rect, SlideScale scale);
+// A heading text placeholder of the comparison layout.
 Shape text_placeholder_shape(std::uint32_t& counter, std::string_view name, std::uint32_t index,
                              double x, SlideScale scale);
 std::vector<Shape> footer_placeholder_shapes(std::uint32_t& counter, SlideScale scale);
