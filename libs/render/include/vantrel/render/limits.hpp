@@ -1,0 +1,33 @@
+// Limits of the slide renderer: each constant bounds one structure or one
+// piece of input-driven work.
+#pragma once
+#include <cstddef>
+
+namespace vantrel::render {
+
+// ---- Raster context and PNG encoding ----
+
+// Nesting of pushed layers that get a surface of their own; deeper pushes
+// draw into the layer below (each layer may hold a canvas-sized surface).
+inline constexpr std::size_t MAX_LAYER_DEPTH = 128;
+// Largest absolute device coordinate handed to the rasterizer; its 24.8
+// fixed-point numbers end at 8,388,607, and strokes and curves need room.
+inline constexpr double MAX_DEVICE_COORDINATE = 4'000'000.0;
+// Smallest absolute determinant of a transform that draws; nearer 0 the
+// rasterizer's inverse matrices overflow.
+inline constexpr double MIN_TRANSFORM_DETERMINANT = 1e-12;
+// Largest side of an image paint in pixels (the rasterizer's surface limit).
+inline constexpr unsigned MAX_IMAGE_PAINT_SIDE = 32767;
+// Smallest dash period, in device pixels, drawn as dashes; a finer
+// pattern is drawn as a solid line.
+inline constexpr double MIN_DASH_PERIOD_PIXELS = 0.01;
+// Dashes one stroke may produce; a finer pattern is drawn as a solid line.
+inline constexpr double MAX_DASHES_PER_STROKE = 1'000'000.0;
+// Largest blur deviation, in device pixels.
+inline constexpr double MAX_BLUR_DEVIATION = 500.0;
+// Converted image paints a context keeps for reuse.
+inline constexpr std::size_t IMAGE_SURFACE_CACHE_ENTRIES = 8;
+
+// ---- end of raster context and PNG encoding ----
+
+}  // namespace vantrel::render

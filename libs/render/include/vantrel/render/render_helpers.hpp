@@ -1,0 +1,31 @@
+// Small operations that several drawing steps share: the placement of a
+// shadow about its alignment anchor, the blur filter of an effect layer, a
+// colour with an opacity factor as a solid paint, the sanity test every
+// shape outline passes before it is drawn, and the showing of a laid-out
+// text's set-aside runs for the shape being edited.
+#pragma once
+#include <memory>
+
+#include "vantrel/core/path.hpp"
+#include "vantrel/model/color.hpp"
+#include "vantrel/model/drawing.hpp"
+#include "vantrel/render/laid_out_text.hpp"
+#include "vantrel/render/raster_context.hpp"
+
+namespace vantrel::render {
+
+// The shadow's scale and skew applied about its alignment anchor in the box
+// (0, 0)-(w, h); the identity when the scale or skew is not finite.
+core::Affine anchor_fractions(const model::Shadow& effect, double w, double h);
+
+// A Gaussian blur with the deviation (device pixels) clamped to 0..500.
+std::shared_ptr<const BlurFilter> make_blur_filter(double sigma);
+
+// The colour as a straight solid paint, its alpha scaled by the factor
+// (clamped to 0..1).
+SolidPaint color_to_paint(model::PackedColor colour, double factor);
+
+// Moves the set-aside runs to the end of the runs to draw, in opaque grey.
+void merge_secondary_runs(LaidOutText& text);
+
+}  // namespace vantrel::render

@@ -1,0 +1,70 @@
+#include "vantrel/render/render_helpers.hpp"
+
+#include <cmath>
+
+#include "vantrel/render/limits.hpp"
+
+namespace vantrel::render {
+namespace {
+
+// The grey in which set-aside runs are shown.
+constexpr model::PackedColor SECONDARY_RUN_COLOR = 0xFFB3B3B3u;
+
+struct Fractions {
+  double fx = 0.5;
+  double fy = 0.5;
+};
+
+Fractions alignment_fractions(std::string_view algn) {
+  if (algn.size() == 1) {
+    switch (algn[0]) {
+      case 'b': return {0.5, 1};
+      case 'l': return {0, 0.5};
+      case 'r': return {1, 0.5};
+      case 't': return {0.5, 0};
+      default: return {};
+    }
+  }
+  if (algn == "tl") return {0, 0};
+  if (algn == "tr") return {1, 0};
+  if (algn == "bl") return {0, 1};
+  if (algn == "br") return {1, 1};
+  return {};
+}
+
+}  // namespace
+
+core::Affine anchor_fractions(const model::Shadow& effect, double w, double h) {
+  const Fractions f = alignment_fractions(effect.alignment);
+  const double sx = effect.scale_x;
+  const double sy = effect.scale_y;
+  const double c = std::tan(effect.skew_x * M_PI / 180.0) * sx;
+  const double b = std::tan(effect.skew_y * M_PI / 180.0) * sy;
+  if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(b) || !std::isfinite(c)) return core::Affine{};
+  const double ax = f.fx * w;
+  const double ay = f.fy * h;
+  return core::Affine{sx, b, c, sy, ax - (sx * ax + c * ay), ay - (b * ax + sy * ay)};
+}
+
+std::shared_ptr<const BlurFilter> make_blur_filter(double sigma) {
+  const double clamped = std::fmin(std::fmax(sigma, 0.0), MAX_BLUR_DEVIATION);
+  return std::make_shared<const BlurFilter>(BlurFilter{static_cast<float>(clamped)});
+}
+
+SolidPaint color_to_paint(model::PackedColor colour, double factor) {
+  const model::Rgba8 c = model::unpack_rgba(colour);
+  const double alpha = std::fmin(std::fmax(std::round(std::fmin(std::fmax(factor, 0.0), 1.0) * c.a), 0.0), 255.0);
+  return SolidPaint{ColorF{static_cast<float>(c.r / 255.0), static_cast<float>(c.g / 255.0),
+                           static_cast<float>(c.b / 255.0), static_cast<float>(alpha / 255.0)}};
+}
+
+void merge_secondary_runs(LaidOutText& text) {
+  for (GlyphRun& run : text.empty_paragraph_runs) {
+    run.color = SECONDARY_RUN_COLOR;
+    run.opacity = 1.0;
+    text.runs.push_back(std::move(run));
+  }
+  text.empty_paragraph_runs.clear();
+}
+
+}  // namespace vantrel::render

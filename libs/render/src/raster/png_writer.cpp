@@ -1,0 +1,156 @@
+#include "png_writer.hpp"
+
+#include <libdeflate.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+
+namespace vantrel::render::raster {
+namespace {
+
+constexpr std::array<std::uint8_t, 8> PNG_SIGNATURE{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// Largest IDAT chunk written; PNG allows 2^31 - 1 bytes, smaller chunks keep
+// readers' buffers small.
+constexpr std::size_t IDAT_CHUNK_BYTES = 1 << 20;
+constexpr std::size_t BYTES_PER_PIXEL = 4;
+
+void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  out.push_back(static_cast<std::uint8_t>(v >> 24));
+  out.push_back(static_cast<std::uint8_t>(v >> 16));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+  out.push_back(static_cast<std::uint8_t>(v));
+}
+
+void put_chunk(std::vector<std::uint8_t>& out, const char* type, std::span<const std::uint8_t> data) {
+  put_u32(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t type_at = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  const std::uint32_t crc = libdeflate_crc32(0, out.data() + type_at, data.size() + 4);
+  put_u32(out, crc);
+}
+
+std::uint8_t paeth(int a, int b, int c) {
+  const int p = a + b - c;
+  const int pa = std::abs(p - a);
+  const int pb = std::abs(p - b);
+  const int pc = std::abs(p - c);
+  if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(a);
+  return static_cast<std::uint8_t>(pb <= pc ? b : c);
+}
+
+// Filters one row with filter type `type` (1..4; 0 copies). `prev` is the
+// row above (zeros for the first row).
+void filter_row(int type, const std::uint8_t* row, const std::uint8_t* prev, std::uint8_t* out, std::size_t n) {
+  switch (type) {
+    case 0: std::copy(row, row + n, out); break;
+    case 1:
+      for (std::size_t i = 0; i < n; ++i)
+        out[i] = static_cast<std::uint8_t>(row[i] - (i >= BYTES_PER_PIXEL ? row[i - BYTES_PER_PIXEL] : 0));
+      break;
+    case 2:
+      for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(row[i] - prev[i]);
+      break;
+    case 3:
+      for (std::size_t i = 0; i < n; ++i) {
+        const int left = i >= BYTES_PER_PIXEL ? row[i - BYTES_PER_PIXEL] : 0;
+        out[i] = static_cast<std::uint8_t>(row[i] - ((left + prev[i]) >> 1));
+      }
+      break;
+    default:
+      for (std::size_t i = 0; i < n; ++i) {
+        const int left = i >= BYTES_PER_PIXEL ? row[i - BYTES_PER_PIXEL] : 0;
+        const int up_left = i >= BYTES_PER_PIXEL ? prev[i - BYTES_PER_PIXEL] : 0;
+        out[i] = static_cast<std::uint8_t>(row[i] - paeth(left, prev[i], up_left));
+      }
+      break;
+  }
+}
+
+std::uint64_t filtered_cost(const std::uint8_t* data, std::size_t n) {
+  std::uint64_t sum = 0;
+  for (std::size_t i = 0; i < n; ++i) sum += static_cast<std::uint64_t>(std::abs(static_cast<std::int8_t>(data[i])));
+  return sum;
+}
+
+int fixed_filter_type(PngFilter f) {
+  switch (f) {
+    case PngFilter::None: return 0;
+    case PngFilter::Sub: return 1;
+    case PngFilter::Up: return 2;
+    case PngFilter::Average: return 3;
+    case PngFilter::Paeth: return 4;
+    case PngFilter::Adaptive: break;
+  }
+  return -1;
+}
+
+// The image as PNG scanlines: each row preceded by its filter type byte.
+std::vector<std::uint8_t> filtered_scanlines(std::span<const std::uint8_t> rgba, std::size_t row_bytes,
+                                             std::size_t rows, PngFilter filter) {
+  std::vector<std::uint8_t> out(rows * (row_bytes + 1));
+  const std::vector<std::uint8_t> zero_row(row_bytes, 0);
+  std::vector<std::uint8_t> trial(row_bytes);
+  const int fixed = fixed_filter_type(filter);
+  for (std::size_t y = 0; y < rows; ++y) {
+    const std::uint8_t* row = rgba.data() + y * row_bytes;
+    const std::uint8_t* prev = y > 0 ? row - row_bytes : zero_row.data();
+    std::uint8_t* dst = out.data() + y * (row_bytes + 1);
+    if (fixed >= 0) {
+      dst[0] = static_cast<std::uint8_t>(fixed);
+      filter_row(fixed, row, prev, dst + 1, row_bytes);
+      continue;
+    }
+    std::uint64_t best = UINT64_MAX;
+    for (int type = 0; type <= 4; ++type) {
+      filter_row(type, row, prev, trial.data(), row_bytes);
+      const std::uint64_t cost = filtered_cost(trial.data(), row_bytes);
+      if (cost < best) {
+        best = cost;
+        dst[0] = static_cast<std::uint8_t>(type);
+        std::copy(trial.begin(), trial.end(), dst + 1);
+      }
+    }
+  }
+  return out;
+}
+
+struct CompressorDeleter {
+  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+}  // namespace
+
+core::Result<std::vector<std::uint8_t>, std::string> write_png_rgba(std::span<const std::uint8_t> rgba,
+                                                                    std::uint32_t width, std::uint32_t height,
+                                                                    const PngSettings& settings) {
+  if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu)
+    return core::make_err(std::string("image size out of range"));
+  const std::size_t row_bytes = std::size_t{width} * BYTES_PER_PIXEL;
+  if (rgba.size() / row_bytes < height) return core::make_err(std::string("pixel buffer too short"));
+  const std::vector<std::uint8_t> scanlines = filtered_scanlines(rgba, row_bytes, height, settings.filter);
+
+  const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+      libdeflate_alloc_compressor(std::clamp(settings.level, 0, 12)));
+  if (!compressor) return core::make_err(std::string("cannot allocate the compressor"));
+  std::vector<std::uint8_t> deflated(libdeflate_zlib_compress_bound(compressor.get(), scanlines.size()));
+  const std::size_t deflated_size = libdeflate_zlib_compress(compressor.get(), scanlines.data(), scanlines.size(),
+                                                             deflated.data(), deflated.size());
+  if (deflated_size == 0) return core::make_err(std::string("compression failed"));
+
+  std::vector<std::uint8_t> out(PNG_SIGNATURE.begin(), PNG_SIGNATURE.end());
+  out.reserve(deflated_size + deflated_size / IDAT_CHUNK_BYTES * 12 + 64);
+  std::vector<std::uint8_t> header;
+  put_u32(header, width);
+  put_u32(header, height);
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive filtering, no interlace
+  put_chunk(out, "IHDR", header);
+  for (std::size_t at = 0; at < deflated_size; at += IDAT_CHUNK_BYTES)
+    put_chunk(out, "IDAT", std::span(deflated.data() + at, std::min(IDAT_CHUNK_BYTES, deflated_size - at)));
+  put_chunk(out, "IEND", {});
+  return out;
+}
+
+}  // namespace vantrel::render::raster

@@ -1,0 +1,592 @@
+// RasterContext over cairo image surfaces. A layer is a cairo group pushed
+// under the layer's clip; popping it blurs the group where asked and paints
+// it onto the layer below with the layer's operator, opacity and mask.
+// Every call checks its input first, because a cairo context that once meets
+// a NaN, a singular matrix or a bad dash stops drawing for good.
+#include "vantrel/render/raster_context.hpp"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "blur.hpp"
+#include "cairo_paint.hpp"
+#include "vantrel/core/fault.hpp"
+#include "vantrel/core/format.hpp"
+#include "vantrel/render/limits.hpp"
+
+namespace vantrel::render {
+namespace {
+
+using raster::PaintBand;
+
+constexpr double INF = std::numeric_limits<double>::infinity();
+
+// A box in device pixels; empty while nothing has been added.
+struct DeviceBox {
+  double x0 = INF, y0 = INF, x1 = -INF, y1 = -INF;
+  bool empty() const { return !(x1 > x0 && y1 > y0); }
+  void add(core::Point p) {
+    x0 = std::fmin(x0, p.x);
+    y0 = std::fmin(y0, p.y);
+    x1 = std::fmax(x1, p.x);
+    y1 = std::fmax(y1, p.y);
+  }
+  void unite(const DeviceBox& o) {
+    if (o.empty()) return;
+    add({o.x0, o.y0});
+    add({o.x1, o.y1});
+  }
+  DeviceBox intersected(const DeviceBox& o) const {
+    return {std::fmax(x0, o.x0), std::fmax(y0, o.y0), std::fmin(x1, o.x1), std::fmin(y1, o.y1)};
+  }
+  DeviceBox expanded(double m) const { return empty() ? *this : DeviceBox{x0 - m, y0 - m, x1 + m, y1 + m}; }
+};
+
+// Points an element holds.
+std::size_t point_count(core::PathVerb verb) {
+  switch (verb) {
+    case core::PathVerb::Close: return 0;
+    case core::PathVerb::Quad: return 2;
+    case core::PathVerb::Cubic: return 3;
+    case core::PathVerb::Move:
+    case core::PathVerb::Line: break;
+  }
+  return 1;
+}
+
+bool drawable_transform(const core::Affine& t) {
+  return t.is_finite() && std::fabs(t.determinant()) >= MIN_TRANSFORM_DETERMINANT;
+}
+
+// The largest factor by which the transform can lengthen a vector.
+double max_scale(const core::Affine& t) { return std::sqrt(t.a * t.a + t.b * t.b + t.c * t.c + t.d * t.d); }
+
+// Device bounds of every point of the path (control points included, so the
+// curves lie inside); none when a point is not finite or beyond the
+// rasterizer's range.
+std::optional<DeviceBox> device_bounds(const core::Path& path, const core::Affine& t) {
+  DeviceBox box;
+  for (const core::PathElement& e : path.elements()) {
+    for (std::size_t i = 0; i < point_count(e.verb); ++i) {
+      const core::Point p = t.apply(e.pts[i]);
+      if (!(std::fabs(p.x) <= MAX_DEVICE_COORDINATE) || !(std::fabs(p.y) <= MAX_DEVICE_COORDINATE))
+        return std::nullopt;
+      box.add(p);
+    }
+  }
+  return box;
+}
+
+core::Path rect_path(const core::Rect& r) {
+  core::Path p;
+  p.move_to({r.x0, r.y0});
+  p.line_to({r.x1, r.y0});
+  p.line_to({r.x1, r.y1});
+  p.line_to({r.x0, r.y1});
+  p.close();
+  return p;
+}
+
+// Appends the path to cairo's current path in user units. A segment without
+// a preceding move starts at its own first point.
+void append_path(cairo_t* cr, const core::Path& path) {
+  core::Point current{}, start{};
+  bool open = false;
+  for (const core::PathElement& e : path.elements()) {
+    const auto& p = e.pts;
+    if (!open && e.verb != core::PathVerb::Move && e.verb != core::PathVerb::Close) {
+      cairo_move_to(cr, p[0].x, p[0].y);
+      current = start = p[0];
+      open = true;
+    }
+    switch (e.verb) {
+      case core::PathVerb::Move:
+        cairo_move_to(cr, p[0].x, p[0].y);
+        current = start = p[0];
+        open = true;
+        break;
+      case core::PathVerb::Line:
+        cairo_line_to(cr, p[0].x, p[0].y);
+        current = p[0];
+        break;
+      case core::PathVerb::Quad: {
+        const core::Point c1 = current + (p[0] - current) * (2.0 / 3.0);
+        const core::Point c2 = p[1] + (p[0] - p[1]) * (2.0 / 3.0);
+        cairo_curve_to(cr, c1.x, c1.y, c2.x, c2.y, p[1].x, p[1].y);
+        current = p[1];
+        break;
+      }
+      case core::PathVerb::Cubic:
+        cairo_curve_to(cr, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+        current = p[2];
+        break;
+      case core::PathVerb::Close:
+        if (open) cairo_close_path(cr);
+        current = start;
+        break;
+    }
+  }
+}
+
+cairo_line_cap_t cairo_cap(LineCap cap) {
+  switch (cap) {
+    case LineCap::Butt: return CAIRO_LINE_CAP_BUTT;
+    case LineCap::Square: return CAIRO_LINE_CAP_SQUARE;
+    case LineCap::Round: return CAIRO_LINE_CAP_ROUND;
+  }
+  return CAIRO_LINE_CAP_BUTT;
+}
+
+cairo_line_join_t cairo_join(LineJoin join) {
+  switch (join) {
+    case LineJoin::Bevel: return CAIRO_LINE_JOIN_BEVEL;
+    case LineJoin::Miter: return CAIRO_LINE_JOIN_MITER;
+    case LineJoin::Round: return CAIRO_LINE_JOIN_ROUND;
+  }
+  return CAIRO_LINE_JOIN_MITER;
+}
+
+cairo_operator_t cairo_operator(BlendMode blend) {
+  switch (blend.compose) {
+    case ComposeMode::SourceIn: return CAIRO_OPERATOR_IN;
+    case ComposeMode::DestinationIn: return CAIRO_OPERATOR_DEST_IN;
+    case ComposeMode::DestinationOut: return CAIRO_OPERATOR_DEST_OUT;
+    case ComposeMode::SourceOver: break;
+  }
+  switch (blend.mix) {
+    case MixMode::Normal: return CAIRO_OPERATOR_OVER;
+    case MixMode::Multiply: return CAIRO_OPERATOR_MULTIPLY;
+    case MixMode::Screen: return CAIRO_OPERATOR_SCREEN;
+    case MixMode::Darken: return CAIRO_OPERATOR_DARKEN;
+    case MixMode::Lighten: return CAIRO_OPERATOR_LIGHTEN;
+  }
+  return CAIRO_OPERATOR_OVER;
+}
+
+// Operators that leave the backdrop alone where the layer is transparent.
+bool bounded_operator(BlendMode blend) {
+  return blend.compose == ComposeMode::SourceOver || blend.compose == ComposeMode::DestinationOut;
+}
+
+// The cap shape at one open end of a sub-path, added to cairo's path: `tip`
+// is the end point and `dir` the unit direction pointing out of the line.
+void add_cap_shape(cairo_t* cr, LineCap cap, core::Point tip, core::Point dir, double half) {
+  if (cap == LineCap::Round) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, tip.x, tip.y, half, 0, 2 * M_PI);
+    cairo_close_path(cr);
+  } else if (cap == LineCap::Square && (dir.x != 0 || dir.y != 0)) {
+    const core::Point n{-dir.y * half, dir.x * half};
+    const core::Point out = dir * half;
+    cairo_move_to(cr, tip.x + n.x, tip.y + n.y);
+    cairo_line_to(cr, tip.x + n.x + out.x, tip.y + n.y + out.y);
+    cairo_line_to(cr, tip.x - n.x + out.x, tip.y - n.y + out.y);
+    cairo_line_to(cr, tip.x - n.x, tip.y - n.y);
+    cairo_close_path(cr);
+  }
+}
+
+core::Point unit(core::Point v) {
+  const double len = std::hypot(v.x, v.y);
+  return len > 0 ? core::Point{v.x / len, v.y / len} : core::Point{};
+}
+
+// Adds the start and end caps of every open sub-path as filled shapes.
+void add_cap_shapes(cairo_t* cr, const core::Path& path, LineCap start_cap, LineCap end_cap, double half) {
+  std::vector<core::Point> pts;  // the points of the current sub-path, in order
+  const auto flush = [&] {
+    if (pts.empty()) return;
+    const core::Point first = pts.front();
+    const core::Point last = pts.back();
+    const auto next = std::find_if(pts.begin(), pts.end(), [&](core::Point p) { return !(p == first); });
+    const auto prev = std::find_if(pts.rbegin(), pts.rend(), [&](core::Point p) { return !(p == last); });
+    add_cap_shape(cr, start_cap, first, next == pts.end() ? core::Point{} : unit(first - *next), half);
+    add_cap_shape(cr, end_cap, last, prev == pts.rend() ? core::Point{} : unit(last - *prev), half);
+    pts.clear();
+  };
+  for (const core::PathElement& e : path.elements()) {
+    switch (e.verb) {
+      case core::PathVerb::Move:
+        flush();
+        pts.push_back(e.pts[0]);
+        break;
+      case core::PathVerb::Line: pts.push_back(e.pts[0]); break;
+      case core::PathVerb::Quad: pts.insert(pts.end(), e.pts.begin(), e.pts.begin() + 2); break;
+      case core::PathVerb::Cubic: pts.insert(pts.end(), e.pts.begin(), e.pts.end()); break;
+      case core::PathVerb::Close: pts.clear(); break;
+    }
+  }
+  flush();
+}
+
+// Sum of the control-polygon lengths in device pixels: at least the length
+// of the drawn curves.
+double device_length_bound(const core::Path& path, const core::Affine& t) {
+  double total = 0;
+  core::Point current{};
+  for (const core::PathElement& e : path.elements()) {
+    for (std::size_t i = 0; i < point_count(e.verb); ++i) {
+      const core::Point p = t.apply(e.pts[i]);
+      if (e.verb != core::PathVerb::Move) total += core::distance(current, p);
+      current = p;
+    }
+  }
+  return total;
+}
+
+// The dash pattern to hand to cairo: empty for a solid line. None when the
+// pattern is broken (a length that is negative or not finite, an offset that
+// is not finite, nothing but zeros), which draws nothing. A pattern finer
+// than the rasterizer can show, or one that would cut the path into too many
+// dashes, is drawn solid.
+std::optional<std::vector<double>> usable_dashes(const StrokeSettings& s, const core::Path& path,
+                                                 const core::Affine& t) {
+  if (s.dashes.empty()) return std::vector<double>{};
+  double period = 0;
+  for (double d : s.dashes) {
+    if (!std::isfinite(d) || d < 0) return std::nullopt;
+    period += d;
+  }
+  if (!std::isfinite(s.dash_offset) || !(period > 0) || !std::isfinite(period)) return std::nullopt;
+  if (s.dashes.size() % 2 == 1) period *= 2;
+  const double device_period = period * std::sqrt(std::fabs(t.determinant()));
+  if (device_period < MIN_DASH_PERIOD_PIXELS || device_length_bound(path, t) / device_period > MAX_DASHES_PER_STROKE)
+    return std::vector<double>{};
+  return s.dashes;
+}
+
+struct Layer {
+  bool real = false;     // false for a push beyond MAX_LAYER_DEPTH
+  bool discard = false;  // an undrawable clip or mask: the content is dropped
+  BlendMode blend;
+  double opacity = 1;
+  std::shared_ptr<const Mask> mask;
+  double blur = 0;
+  DeviceBox bounds;  // where the layer may show: the canvas within its clip
+  DeviceBox ink;     // where its content may be non-transparent
+};
+
+}  // namespace
+
+struct RasterContext::Impl {
+  std::uint16_t width = 1;
+  std::uint16_t height = 1;
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  core::Affine transform;
+  FillRule fill_rule = FillRule::NonZero;
+  Paint paint = SolidPaint{};
+  core::Affine paint_transform;
+  StrokeSettings stroke;
+  std::vector<Layer> layers;
+  DeviceBox canvas_ink;
+  raster::ImageSurfaceCache images;
+
+  Impl(std::uint16_t w, std::uint16_t h) : width(std::max<std::uint16_t>(w, 1)), height(std::max<std::uint16_t>(h, 1)) {
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cr = cairo_create(surface);
+    check();
+  }
+  ~Impl() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+
+  void check() const {
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
+      core::internal_fault(core::format("raster context: {}", cairo_status_to_string(cairo_status(cr))));
+  }
+
+  DeviceBox canvas_box() const { return {0, 0, double(width), double(height)}; }
+
+  DeviceBox& ink() {
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+      if (it->real) return it->ink;
+    return canvas_ink;
+  }
+
+  void set_matrix(const core::Affine& t) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.e, t.f);
+    cairo_set_matrix(cr, &m);
+  }
+
+  // Confines drawing to a band of paint space; false when the band misses
+  // the canvas.
+  bool clip_band(const PaintBand& band) {
+    const core::Affine to_device = transform * paint_transform;
+    const std::optional<core::Affine> inverse = to_device.inverse();
+    if (!inverse || !drawable_transform(to_device)) return false;
+    DeviceBox paint_box;  // the canvas in paint space
+    for (core::Point c : {core::Point{0, 0}, core::Point{double(width), 0}, core::Point{0, double(height)},
+                          core::Point{double(width), double(height)}})
+      paint_box.add(inverse->apply(c));
+    paint_box = paint_box.expanded(1);
+    DeviceBox clip = paint_box;
+    if (band.along_x) {
+      clip.x0 = std::fmax(clip.x0, band.lo);
+      clip.x1 = std::fmin(clip.x1, band.hi);
+    } else {
+      clip.y0 = std::fmax(clip.y0, band.lo);
+      clip.y1 = std::fmin(clip.y1, band.hi);
+    }
+    if (clip.empty()) return false;
+    set_matrix(to_device);
+    cairo_rectangle(cr, clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
+    cairo_clip(cr);
+    set_matrix(transform);
+    return true;
+  }
+
+  // Draws with the current paint: `shape` builds cairo's path in user units
+  // and `paint_op` covers it with the source set.
+  void draw(const DeviceBox& bounds, const std::function<void()>& shape, const std::function<void()>& paint_op) {
+    raster::PreparedPaint prepared = raster::prepare_paint(paint, paint_transform, images);
+    if (prepared.parts.empty()) return;
+    ink().unite(bounds.intersected(canvas_box()));
+    for (const raster::PaintPart& part : prepared.parts) {
+      cairo_save(cr);
+      set_matrix(transform);
+      if (!part.band || clip_band(*part.band)) {
+        const bool group = prepared.opacity < 1;
+        if (group) cairo_push_group(cr);
+        cairo_new_path(cr);
+        shape();
+        cairo_set_source(cr, part.pattern);
+        paint_op();
+        if (group) {
+          cairo_pop_group_to_source(cr);
+          cairo_paint_with_alpha(cr, prepared.opacity);
+        }
+      }
+      cairo_new_path(cr);
+      cairo_restore(cr);
+    }
+    check();
+  }
+
+  void fill(const core::Path& path) {
+    if (!drawable_transform(transform)) return;
+    const std::optional<DeviceBox> bounds = device_bounds(path, transform);
+    if (!bounds) return;
+    const cairo_fill_rule_t rule = fill_rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
+    draw(
+        *bounds, [&] { append_path(cr, path); },
+        [&] {
+          cairo_set_fill_rule(cr, rule);
+          cairo_fill(cr);
+        });
+  }
+
+  void stroke_path(const core::Path& path) {
+    if (!drawable_transform(transform) || !std::isfinite(stroke.width) || !std::isfinite(stroke.miter_limit)) return;
+    const double width = std::fmax(stroke.width, 0.0);
+    const std::optional<std::vector<double>> dashes = usable_dashes(stroke, path, transform);
+    if (!dashes) return;
+    const std::optional<DeviceBox> line_bounds = device_bounds(path, transform);
+    if (!line_bounds) return;
+    // Half the width, lengthened by a miter or a square cap at worst.
+    const double reach = width / 2 * max_scale(transform) *
+                         std::fmax(stroke.join == LineJoin::Miter ? std::fmax(stroke.miter_limit, 1.0) : 1.0, M_SQRT2);
+    const DeviceBox bounds = line_bounds->expanded(reach + 1);
+    if (!(reach <= MAX_DEVICE_COORDINATE) || std::fabs(bounds.x0) > MAX_DEVICE_COORDINATE ||
+        std::fabs(bounds.y0) > MAX_DEVICE_COORDINATE || std::fabs(bounds.x1) > MAX_DEVICE_COORDINATE ||
+        std::fabs(bounds.y1) > MAX_DEVICE_COORDINATE)
+      return;
+    // cairo has one cap for both ends; two different caps are drawn as a
+    // butt-capped line plus the cap shapes, united in a coverage mask. A
+    // dashed line takes the start cap at every dash end.
+    const bool two_caps = stroke.start_cap != stroke.end_cap && dashes->empty();
+    const auto set_stroke = [&] {
+      cairo_set_line_width(cr, width);
+      cairo_set_line_join(cr, cairo_join(stroke.join));
+      cairo_set_miter_limit(cr, std::fmax(stroke.miter_limit, 1.0));
+      cairo_set_line_cap(cr, two_caps ? CAIRO_LINE_CAP_BUTT : cairo_cap(stroke.start_cap));
+      cairo_set_dash(cr, dashes->data(), static_cast<int>(dashes->size()), stroke.dash_offset);
+    };
+    if (!two_caps) {
+      draw(
+          bounds, [&] { append_path(cr, path); },
+          [&] {
+            set_stroke();
+            cairo_stroke(cr);
+          });
+      return;
+    }
+    draw(
+        bounds, [] {},
+        [&] {
+          cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
+          cairo_set_source_rgba(cr, 0, 0, 0, 1);
+          append_path(cr, path);
+          set_stroke();
+          cairo_stroke(cr);
+          add_cap_shapes(cr, path, stroke.start_cap, stroke.end_cap, width / 2);
+          cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+          cairo_fill(cr);
+          cairo_pattern_t* coverage = cairo_pop_group(cr);  // restores the paint as source
+          cairo_mask(cr, coverage);
+          cairo_pattern_destroy(coverage);
+        });
+  }
+
+  void push(LayerSettings settings) {
+    Layer layer;
+    if (layers.size() >= MAX_LAYER_DEPTH) {
+      layers.push_back(layer);
+      return;
+    }
+    layer.real = true;
+    layer.blend = settings.blend;
+    layer.opacity = settings.opacity ? std::fmin(std::fmax(double(*settings.opacity), 0.0), 1.0) : 1.0;
+    layer.mask = std::move(settings.mask);
+    if (layer.mask && (layer.mask->width == 0 || layer.mask->alpha.size() / layer.mask->width < layer.mask->height))
+      layer.discard = true;
+    if (settings.filter) {
+      const double sigma = settings.filter->std_deviation;
+      layer.blur = std::isfinite(sigma) ? std::fmin(std::fmax(sigma, 0.0), MAX_BLUR_DEVIATION) : 0.0;
+    }
+    layer.bounds = canvas_box();
+    cairo_save(cr);
+    if (settings.clip) {
+      std::optional<DeviceBox> clip_bounds;
+      if (drawable_transform(transform)) clip_bounds = device_bounds(*settings.clip, transform);
+      if (clip_bounds) {
+        layer.bounds = layer.bounds.intersected(*clip_bounds);
+        set_matrix(transform);
+        cairo_new_path(cr);
+        append_path(cr, *settings.clip);
+        cairo_set_fill_rule(cr, fill_rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        cairo_clip(cr);
+        cairo_identity_matrix(cr);
+      } else {
+        layer.discard = true;
+      }
+    }
+    cairo_push_group(cr);
+    layers.push_back(std::move(layer));
+    check();
+  }
+
+  void pop() {
+    if (layers.empty()) core::internal_fault("raster context: pop_layer without a pushed layer");
+    Layer layer = std::move(layers.back());
+    layers.pop_back();
+    if (!layer.real) return;
+    cairo_pattern_t* group = cairo_pop_group(cr);
+    DeviceBox shown = layer.ink.intersected(layer.bounds);
+    if (!layer.discard && layer.blur > 0 && !shown.empty()) shown = blur_group(group, shown, layer.blur).intersected(layer.bounds);
+    if (!layer.discard && (!shown.empty() || !bounded_operator(layer.blend))) {
+      cairo_identity_matrix(cr);
+      if (bounded_operator(layer.blend)) {
+        const double x0 = std::floor(shown.x0), y0 = std::floor(shown.y0);
+        cairo_rectangle(cr, x0, y0, std::ceil(shown.x1) - x0, std::ceil(shown.y1) - y0);
+        cairo_clip(cr);
+      }
+      cairo_set_operator(cr, cairo_operator(layer.blend));
+      cairo_set_source(cr, group);
+      if (layer.mask) {
+        paint_masked(*layer.mask, layer.opacity);
+      } else {
+        cairo_paint_with_alpha(cr, layer.opacity);
+      }
+      if (layer.blend.compose == ComposeMode::SourceOver) ink().unite(shown);
+    }
+    cairo_pattern_destroy(group);
+    cairo_restore(cr);
+    check();
+  }
+
+  // Blurs the group's pixels around the ink, which grows by three deviations.
+  DeviceBox blur_group(cairo_pattern_t* group, const DeviceBox& ink, double sigma) {
+    cairo_surface_t* target = nullptr;
+    if (cairo_pattern_get_surface(group, &target) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+      return ink;
+    cairo_surface_flush(target);
+    double dx = 0, dy = 0;
+    cairo_surface_get_device_offset(target, &dx, &dy);
+    const int sw = cairo_image_surface_get_width(target);
+    const int sh = cairo_image_surface_get_height(target);
+    const DeviceBox grown = ink.expanded(std::ceil(3 * sigma));
+    // The blurred rectangle in the surface's own pixels.
+    const int x0 = std::clamp(static_cast<int>(std::floor(grown.x0 + dx)), 0, sw);
+    const int y0 = std::clamp(static_cast<int>(std::floor(grown.y0 + dy)), 0, sh);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(grown.x1 + dx)), 0, sw);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(grown.y1 + dy)), 0, sh);
+    if (x1 > x0 && y1 > y0) {
+      const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(target)) / 4;
+      auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target));
+      raster::gaussian_blur({pixels + static_cast<std::size_t>(y0) * stride + static_cast<std::size_t>(x0),
+                             static_cast<std::size_t>(x1 - x0), static_cast<std::size_t>(y1 - y0), stride},
+                            sigma);
+      cairo_surface_mark_dirty(target);
+    }
+    return grown;
+  }
+
+  // Paints the current source through the mask (placed at the canvas
+  // origin), scaled by the opacity.
+  void paint_masked(const Mask& mask, double opacity) {
+    const int w = static_cast<int>(std::min<std::uint32_t>(mask.width, width));
+    const int h = static_cast<int>(std::min<std::uint32_t>(mask.height, height));
+    cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    if (cairo_surface_status(coverage) == CAIRO_STATUS_SUCCESS) {
+      unsigned char* data = cairo_image_surface_get_data(coverage);
+      const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(coverage));
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const double a = mask.alpha[static_cast<std::size_t>(y) * mask.width + static_cast<std::size_t>(x)];
+          data[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] =
+              static_cast<unsigned char>(std::round(a * opacity));
+        }
+      cairo_surface_mark_dirty(coverage);
+      cairo_mask_surface(cr, coverage, 0, 0);
+    }
+    cairo_surface_destroy(coverage);
+  }
+
+  std::vector<std::uint8_t> pixels() const {
+    if (!layers.empty())
+      core::internal_fault(core::format("raster context: finished with {} layers open", layers.size()));
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+    std::vector<std::uint8_t> out(std::size_t{width} * height * 4);
+    for (std::size_t y = 0; y < height; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+      for (std::size_t x = 0; x < width; ++x) raster::argb_to_rgba(row[x], out.data() + (y * width + x) * 4);
+    }
+    return out;
+  }
+};
+
+RasterContext::RasterContext(std::uint16_t width, std::uint16_t height)
+    : impl_(std::make_unique<Impl>(width, height)) {}
+RasterContext::~RasterContext() = default;
+RasterContext::RasterContext(RasterContext&&) noexcept = default;
+RasterContext& RasterContext::operator=(RasterContext&&) noexcept = default;
+
+std::uint16_t RasterContext::width() const { return impl_->width; }
+std::uint16_t RasterContext::height() const { return impl_->height; }
+void RasterContext::set_transform(const core::Affine& transform) { impl_->transform = transform; }
+const core::Affine& RasterContext::transform() const { return impl_->transform; }
+void RasterContext::set_fill_rule(FillRule rule) { impl_->fill_rule = rule; }
+FillRule RasterContext::fill_rule() const { return impl_->fill_rule; }
+void RasterContext::set_paint(Paint paint) { impl_->paint = std::move(paint); }
+void RasterContext::set_paint_transform(const core::Affine& transform) { impl_->paint_transform = transform; }
+void RasterContext::set_stroke(StrokeSettings stroke) { impl_->stroke = std::move(stroke); }
+const StrokeSettings& RasterContext::stroke() const { return impl_->stroke; }
+void RasterContext::fill_path(const core::Path& path) { impl_->fill(path); }
+void RasterContext::fill_rect(const core::Rect& rect) { impl_->fill(rect_path(rect)); }
+void RasterContext::stroke_path(const core::Path& path) { impl_->stroke_path(path); }
+void RasterContext::push_layer(LayerSettings settings) { impl_->push(std::move(settings)); }
+void RasterContext::pop_layer() { impl_->pop(); }
+std::size_t RasterContext::layer_depth() const { return impl_->layers.size(); }
+std::vector<std::uint8_t> RasterContext::finish() const { return impl_->pixels(); }
+
+}  // namespace vantrel::render
