@@ -2,4 +2,13 @@
 //
 // This header lists what the library offers; each family of declarations
 // lives in its own header beside it.
+//  built_geometry.hpp  BuiltGeometry, OutlinePath, AdjustHandle
+//  preset.hpp          the preset table and build_preset_geometry
+//  outline.hpp         build_shape_outline, parse_path_data, flatten_to_polylines,
+//                      shape and group transforms, invert_affine
+//  limits.hpp          the library's limits
 #pragma once
+#include "vantrel/geom/built_geometry.hpp"
+#include "vantrel/geom/limits.hpp"
+#include "vantrel/geom/outline.hpp"
+#include "vantrel/geom/preset.hpp"
