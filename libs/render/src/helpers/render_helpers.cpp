@@ -1,6 +1,7 @@
 #include "vantrel/render/render_helpers.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "vantrel/render/limits.hpp"
 
@@ -32,14 +33,21 @@ Fractions alignment_fractions(std::string_view algn) {
   return {};
 }
 
+// The tangent of an angle in degrees, infinite at odd multiples of 90
+// degrees, where the radian form would give a huge finite number.
+double tan_degrees(double degrees) {
+  if (std::fabs(std::fmod(degrees, 180.0)) == 90.0) return std::numeric_limits<double>::infinity();
+  return std::tan(degrees * M_PI / 180.0);
+}
+
 }  // namespace
 
 core::Affine anchor_fractions(const model::Shadow& effect, double w, double h) {
   const Fractions f = alignment_fractions(effect.alignment);
   const double sx = effect.scale_x;
   const double sy = effect.scale_y;
-  const double c = std::tan(effect.skew_x * M_PI / 180.0) * sx;
-  const double b = std::tan(effect.skew_y * M_PI / 180.0) * sy;
+  const double c = tan_degrees(effect.skew_x) * sx;
+  const double b = tan_degrees(effect.skew_y) * sy;
   if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(b) || !std::isfinite(c)) return core::Affine{};
   const double ax = f.fx * w;
   const double ay = f.fy * h;
