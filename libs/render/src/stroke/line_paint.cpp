@@ -1,0 +1,42 @@
+#include "stroke/line_paint.hpp"
+
+#include <cmath>
+
+#include "vantrel/core/numbers.hpp"
+#include "vantrel/render/stroke.hpp"
+
+namespace vantrel::render {
+namespace {
+
+double clamp_opacity(double opacity) { return std::fmax(std::fmin(opacity, 1.0), 0.0); }
+
+}  // namespace
+
+ColorF line_color(model::PackedColor color, double opacity) {
+  const model::Rgba8 c = model::unpack_rgba(color);
+  const double alpha = std::round(clamp_opacity(opacity) * c.a);
+  const auto a = core::saturating_cast<std::uint8_t>(std::fmax(std::fmin(alpha, 255.0), 0.0));
+  return ColorF{static_cast<float>(c.r / 255.0), static_cast<float>(c.g / 255.0),
+                static_cast<float>(c.b / 255.0), static_cast<float>(a / 255.0)};
+}
+
+Paint line_paint(const model::StyleContext& style, const model::Line& line,
+                 std::optional<model::PackedColor> style_color, double opacity) {
+  if (line.fill) {
+    if (const auto* solid = std::get_if<model::SolidFill>(&*line.fill))
+      return SolidPaint{line_color(model::resolve_color(style, solid->color, style_color), opacity)};
+  }
+  return SolidPaint{line_color(model::OPAQUE_BLACK, opacity)};
+}
+
+std::vector<std::pair<double, model::PackedColor>> resolve_stop_colors(
+    const std::vector<model::GradientStop>& stops, const model::StyleContext& style,
+    std::optional<model::PackedColor> style_color) {
+  std::vector<std::pair<double, model::PackedColor>> resolved;
+  resolved.reserve(stops.size());
+  for (const model::GradientStop& stop : stops)
+    resolved.emplace_back(stop.position, model::resolve_color(style, stop.color, style_color));
+  return resolved;
+}
+
+}  // namespace vantrel::render
