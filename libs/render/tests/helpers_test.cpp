@@ -79,6 +79,41 @@ TEST(ColorToPaint, ScalesAlphaByTheClampedFactor) {
   for (const Case& k : cases) EXPECT_EQ(color_to_paint(k.colour, k.factor), k.want) << std::hex << k.colour;
 }
 
+geom::OutlinePath sub_path(std::vector<core::Point> pts) {
+  geom::OutlinePath sub;
+  sub.elements.move_to(pts[0]);
+  if (pts.size() == 4) {
+    sub.elements.cubic_to(pts[1], pts[2], pts[3]);
+  } else {
+    for (std::size_t i = 1; i < pts.size(); ++i) sub.elements.line_to(pts[i]);
+  }
+  return sub;
+}
+
+TEST(OutlineIsDrawable, NeedsFinitePointsAndABoundedDeviceExtent) {
+  const double nan = std::nan("");
+  struct Case {
+    const char* name;
+    std::vector<geom::OutlinePath> outline;
+    core::Affine transform;
+    double w, h;
+    bool drawable;
+  };
+  const Case cases[] = {
+      {"plain", {sub_path({{0, 0}, {10, 10}})}, core::Affine::scale(2, 2), 10, 10, true},
+      {"no sub-paths", {}, core::Affine{}, 10, 10, true},
+      {"NaN cubic control", {sub_path({{0, 0}, {1, nan}, {2, 2}, {3, 3}})}, core::Affine{}, 10, 10, false},
+      {"infinite point in a second sub-path", {sub_path({{0, 0}, {1, 1}}), sub_path({{0, 0}, {INFINITY, 1}})},
+       core::Affine{}, 10, 10, false},
+      {"exactly ten million", {sub_path({{-5e6, 0}, {5e6, 1}})}, core::Affine{}, 1, 1, true},
+      {"one pixel more", {sub_path({{-5e6, 0}, {5e6 + 1, 1}})}, core::Affine{}, 1, 1, false},
+      {"the box alone is too tall", {sub_path({{0, 0}, {1, 1}})}, core::Affine::scale(1, 1e4), 1, 1001, false},
+      {"the transform spreads it", {sub_path({{0, 0}, {1e6, 1}})}, core::Affine::scale(11, 1), 1, 1, false},
+      {"non-finite transform", {sub_path({{0, 0}, {1, 1}})}, core::Affine{nan, 0, 0, 1, 0, 0}, 1, 1, false},
+  };
+  for (const Case& k : cases) EXPECT_EQ(outline_is_drawable(k.outline, k.transform, k.w, k.h), k.drawable) << k.name;
+}
+
 TEST(MergeSecondaryRuns, AppendsTheSetAsideRunsInGrey) {
   LaidOutText text;
   text.runs = {GlyphRun{0xFF0000FFu, 1.0}};

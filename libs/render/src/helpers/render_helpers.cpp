@@ -66,6 +66,26 @@ SolidPaint color_to_paint(model::PackedColor colour, double factor) {
                            static_cast<float>(c.b / 255.0), static_cast<float>(alpha / 255.0)}};
 }
 
+bool outline_is_drawable(std::span<const geom::OutlinePath> outline, const core::Affine& transform, double w,
+                         double h) {
+  core::Rect box{0, 0, w, h};
+  for (const geom::OutlinePath& sub : outline) {
+    if (!sub.elements.is_finite()) return false;
+    if (const std::optional<core::Rect> bounds = sub.elements.bounding_box()) box = box.united(*bounds);
+  }
+  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (const core::Point corner : {core::Point{box.x0, box.y0}, core::Point{box.x1, box.y0},
+                                   core::Point{box.x0, box.y1}, core::Point{box.x1, box.y1}}) {
+    const core::Point p = transform.apply(corner);
+    x0 = std::fmin(x0, p.x);
+    y0 = std::fmin(y0, p.y);
+    x1 = std::fmax(x1, p.x);
+    y1 = std::fmax(y1, p.y);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  }
+  return x1 - x0 <= MAX_OUTLINE_DEVICE_EXTENT && y1 - y0 <= MAX_OUTLINE_DEVICE_EXTENT;
+}
+
 void merge_secondary_runs(LaidOutText& text) {
   for (GlyphRun& run : text.empty_paragraph_runs) {
     run.color = SECONDARY_RUN_COLOR;

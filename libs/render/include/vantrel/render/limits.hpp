@@ -25,6 +25,8 @@ inline constexpr double MIN_DASH_PERIOD_PIXELS = 0.01;
 inline constexpr double MAX_DASHES_PER_STROKE = 1'000'000.0;
 // Largest blur deviation, in device pixels.
 inline constexpr double MAX_BLUR_DEVIATION = 500.0;
+// Largest width or height, in device pixels, of a shape outline that is drawn.
+inline constexpr double MAX_OUTLINE_DEVICE_EXTENT = 10'000'000.0;
 // Converted image paints a context keeps for reuse.
 inline constexpr std::size_t IMAGE_SURFACE_CACHE_ENTRIES = 8;
 

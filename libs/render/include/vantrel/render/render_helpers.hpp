@@ -5,8 +5,10 @@
 // text's set-aside runs for the shape being edited.
 #pragma once
 #include <memory>
+#include <span>
 
 #include "vantrel/core/path.hpp"
+#include "vantrel/geom/built_geometry.hpp"
 #include "vantrel/model/color.hpp"
 #include "vantrel/model/drawing.hpp"
 #include "vantrel/render/laid_out_text.hpp"
@@ -24,6 +26,12 @@ std::shared_ptr<const BlurFilter> make_blur_filter(double sigma);
 // The colour as a straight solid paint, its alpha scaled by the factor
 // (clamped to 0..1).
 SolidPaint color_to_paint(model::PackedColor colour, double factor);
+
+// True when every point of the outline is finite and the outline united
+// with the shape box (0, 0)-(w, h), mapped through the transform, is finite
+// and at most MAX_OUTLINE_DEVICE_EXTENT pixels wide and high.
+bool outline_is_drawable(std::span<const geom::OutlinePath> outline, const core::Affine& transform, double w,
+                         double h);
 
 // Moves the set-aside runs to the end of the runs to draw, in opaque grey.
 void merge_secondary_runs(LaidOutText& text);
