@@ -1,0 +1,118 @@
+// JPEG through libjpeg-turbo. Fatal decoder errors return through longjmp to
+// the function that set it; nothing with a destructor lives in the frames it
+// skips (they are libjpeg's own and the two callbacks below). Warnings, such
+// as the end of a truncated file, are silent: the decoder fills what it
+// cannot read and the picture shows what was recovered.
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include <memory>
+
+#include "images/image_decoders.hpp"
+#include "images/limits.hpp"
+
+namespace vantrel::render {
+namespace {
+
+struct ErrorManager {
+  jpeg_error_mgr base{};
+  std::jmp_buf jump{};
+};
+
+[[noreturn]] void on_error(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  std::longjmp(err->jump, 1);
+}
+
+void on_message(j_common_ptr) {}
+
+void on_progress(j_common_ptr cinfo) {
+  auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (d->input_scan_number > MAX_JPEG_SCANS) on_error(cinfo);
+}
+
+// All decoder state lives here, on the heap, so that it stays valid and
+// unchanged across a longjmp.
+struct Decoder {
+  jpeg_decompress_struct cinfo{};
+  ErrorManager err{};
+  jpeg_progress_mgr progress{};
+  std::optional<DecodedImage> image;
+  std::unique_ptr<JSAMPLE[]> cmyk_row;
+
+  Decoder() {
+    cinfo.err = jpeg_std_error(&err.base);
+    err.base.error_exit = on_error;
+    err.base.output_message = on_message;
+    progress.progress_monitor = on_progress;
+  }
+  ~Decoder() { jpeg_destroy_decompress(&cinfo); }
+};
+
+// Reads the header; false on a fatal error.
+bool start(Decoder& d, std::span<const std::uint8_t> bytes) {
+  if (setjmp(d.err.jump)) return false;
+  jpeg_create_decompress(&d.cinfo);
+  d.cinfo.mem->max_memory_to_use = static_cast<long>(DECODER_ALLOCATION_LIMIT);
+  d.cinfo.progress = &d.progress;
+  jpeg_mem_src(&d.cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  return jpeg_read_header(&d.cinfo, TRUE) == JPEG_HEADER_OK;
+}
+
+// CMYK as Adobe applications write it (inverted) or as plain CMYK.
+void cmyk_to_rgba(const JSAMPLE* in, std::uint8_t* out, JDIMENSION width, bool inverted) {
+  for (JDIMENSION x = 0; x < width; ++x, in += 4, out += 4) {
+    unsigned c = in[0], m = in[1], y = in[2], k = in[3];
+    if (!inverted) {
+      c = 255 - c;
+      m = 255 - m;
+      y = 255 - y;
+      k = 255 - k;
+    }
+    out[0] = static_cast<std::uint8_t>((c * k + 127) / 255);
+    out[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+    out[2] = static_cast<std::uint8_t>((y * k + 127) / 255);
+    out[3] = 255;
+  }
+}
+
+// Decodes the scanlines into d.image; false on a fatal error.
+bool decode_pixels(Decoder& d) {
+  if (setjmp(d.err.jump)) return false;
+  const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
+  d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+  jpeg_start_decompress(&d.cinfo);
+  const JDIMENSION width = d.cinfo.output_width;
+  d.image = allocate_image(width, d.cinfo.output_height);
+  if (!d.image || d.cinfo.output_components != 4) return false;
+  if (cmyk) d.cmyk_row = std::make_unique<JSAMPLE[]>(std::size_t{width} * 4);
+  std::uint8_t* base = d.image->pixels.data();
+  while (d.cinfo.output_scanline < d.cinfo.output_height) {
+    std::uint8_t* out = base + std::size_t{d.cinfo.output_scanline} * width * 4;
+    JSAMPROW row = cmyk ? d.cmyk_row.get() : out;
+    if (jpeg_read_scanlines(&d.cinfo, &row, 1) != 1) return false;
+    if (cmyk) cmyk_to_rgba(d.cmyk_row.get(), out, width, d.cinfo.saw_Adobe_marker);
+  }
+  jpeg_finish_decompress(&d.cinfo);
+  return true;
+}
+
+}  // namespace
+
+std::optional<ImageSize> read_jpeg_size(std::span<const std::uint8_t> bytes) {
+  auto d = std::make_unique<Decoder>();
+  if (!start(*d, bytes)) return std::nullopt;
+  return ImageSize{d->cinfo.image_width, d->cinfo.image_height};
+}
+
+std::optional<DecodedImage> decode_jpeg(std::span<const std::uint8_t> bytes) {
+  auto d = std::make_unique<Decoder>();
+  if (!start(*d, bytes) || !within_decode_limit(d->cinfo.image_width, d->cinfo.image_height) ||
+      !decode_pixels(*d))
+    return std::nullopt;
+  return std::move(d->image);
+}
+
+}  // namespace vantrel::render

@@ -1,0 +1,210 @@
+#include "images/picture_cache.hpp"
+
+#include <bit>
+#include <cmath>
+
+#include "images/image_decoders.hpp"
+#include "images/image_format.hpp"
+#include "images/resize.hpp"
+#include "vantrel/core/numbers.hpp"
+
+namespace vantrel::render {
+namespace {
+
+constexpr std::uint64_t FNV_OFFSET = 0xcbf29ce484222325ull;
+constexpr std::uint64_t FNV_PRIME = 0x100000001b3ull;
+// Stand-ins in the hash for settings that are absent.
+constexpr std::uint64_t ABSENT_MARKER = 0xA5A5'5A5A'0F0F'F0F0ull;
+constexpr std::uint64_t COLOR_KEY_MARKER = std::uint64_t{1} << 32;
+
+struct Hasher {
+  std::uint64_t h = FNV_OFFSET;
+  void add(std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      h ^= (v >> (8 * i)) & 0xFF;
+      h *= FNV_PRIME;
+    }
+  }
+};
+
+std::uint64_t pixel_bytes(const PixmapHandle& pixmap) {
+  return std::uint64_t{pixmap->width} * pixmap->height * 4;
+}
+
+// Decodes the media to straight RGBA at most about twice the class side;
+// none for anything that cannot be decoded.
+std::optional<DecodedImage> decode_for_class(std::span<const std::uint8_t> bytes, std::uint32_t side) {
+  if (bytes.size() > MAX_PICTURE_MEDIA_BYTES) return std::nullopt;
+  // Metafile pictures are recognised, and not decoded here.
+  if (is_metafile(bytes)) return std::nullopt;
+  const auto format = sniff_image_format(bytes);
+  if (!format) return std::nullopt;
+  const auto size = read_image_size(*format, bytes);
+  if (!size || !within_decode_limit(size->width, size->height)) return std::nullopt;
+  auto image = decode_image(*format, bytes);
+  if (!image || !within_decode_limit(image->width, image->height)) return std::nullopt;
+
+  const std::uint32_t longer = std::max(image->width, image->height);
+  const std::uint32_t threshold = std::max(side, std::min(2 * side, MAX_DOUBLED_CLASS_SIDE));
+  if (longer > threshold) {
+    const double f = static_cast<double>(side) / longer;
+    const auto w = std::max<std::uint32_t>(1, core::saturating_cast<std::uint32_t>(std::round(image->width * f)));
+    const auto h = std::max<std::uint32_t>(1, core::saturating_cast<std::uint32_t>(std::round(image->height * f)));
+    image = resize_triangle(*image, w, h);
+  }
+  return image;
+}
+
+void record_failure(PictureCache& cache, const model::SharedBytes& media) {
+  const std::lock_guard lock(cache.mutex);
+  const std::uint64_t length = media->size();
+  if (length > MAX_FAILED_PICTURE_BYTES || cache.failed.contains(media.get())) return;
+  while ((cache.failed.size() >= MAX_FAILED_PICTURES ||
+          length + cache.failed_bytes > MAX_FAILED_PICTURE_BYTES) &&
+         !cache.failed_queue.empty()) {
+    const void* oldest = cache.failed_queue.front();
+    cache.failed_queue.pop_front();
+    if (auto it = cache.failed.find(oldest); it != cache.failed.end()) {
+      const std::uint64_t old_length = it->second->size();
+      cache.failed_bytes -= std::min(cache.failed_bytes, old_length);
+      cache.failed.erase(it);
+    }
+  }
+  cache.failed.emplace(media.get(), media);
+  cache.failed_queue.push_back(media.get());
+  cache.failed_bytes += length;
+}
+
+void insert_picture(PictureCache& cache, const PictureKey& key, const model::SharedBytes& media,
+                    const PixmapHandle& pixmap) {
+  const std::lock_guard lock(cache.mutex);
+  const std::uint64_t stamp = ++cache.use_counter;
+  if (auto it = cache.pictures.find(key); it != cache.pictures.end()) {
+    cache.total_bytes -= std::min(cache.total_bytes, pixel_bytes(it->second.pixmap));
+    cache.by_stamp.erase(it->second.stamp);
+    cache.pictures.erase(it);
+  }
+  cache.total_bytes += pixel_bytes(pixmap);
+  cache.pictures.emplace(key, PictureCache::Entry{media, pixmap, stamp});
+  cache.by_stamp.emplace(stamp, key);
+  while (cache.total_bytes > cache.budget_bytes && cache.pictures.size() > 1) {
+    const auto oldest = cache.by_stamp.begin();
+    const auto it = cache.pictures.find(oldest->second);
+    cache.total_bytes -= std::min(cache.total_bytes, pixel_bytes(it->second.pixmap));
+    cache.pictures.erase(it);
+    cache.by_stamp.erase(oldest);
+  }
+}
+
+}  // namespace
+
+EffectsKey effects_key(const ImageEffects& e) {
+  EffectsKey key;
+  key.brightness = std::bit_cast<std::uint64_t>(e.brightness);
+  key.contrast = std::bit_cast<std::uint64_t>(e.contrast);
+  key.grayscale = e.grayscale;
+  if (e.bi_level) key.bi_level = std::bit_cast<std::uint64_t>(*e.bi_level);
+  key.alpha_inverse = e.alpha_inverse;
+  if (e.color_key) key.color_key = *e.color_key & 0xFFFFFF;
+  if (e.duotone) key.duotone = std::array{(*e.duotone)[0], (*e.duotone)[1]};
+  return key;
+}
+
+std::uint64_t hash_effects_key(const EffectsKey& key) {
+  Hasher h;
+  h.add(key.brightness);
+  h.add(key.contrast);
+  h.add(key.grayscale);
+  h.add(key.bi_level.value_or(ABSENT_MARKER));
+  h.add(key.alpha_inverse);
+  if (key.color_key) h.add(*key.color_key | COLOR_KEY_MARKER);
+  if (key.duotone) {
+    for (const auto& c : *key.duotone) h.add(c ? std::uint64_t{*c} : ABSENT_MARKER);
+  }
+  return h.h;
+}
+
+std::uint64_t picture_effects_hash(const ImageEffects& effects) {
+  return hash_effects_key(effects_key(effects));
+}
+
+std::size_t PictureKeyHash::operator()(const PictureKey& key) const {
+  Hasher h;
+  h.add(std::bit_cast<std::uintptr_t>(key.identity));
+  h.add(key.size_class);
+  h.add(hash_effects_key(key.effects));
+  return h.h;
+}
+
+std::size_t AnimationKeyHash::operator()(const AnimationKey& key) const {
+  Hasher h;
+  h.add(std::bit_cast<std::uintptr_t>(key.identity));
+  h.add(hash_effects_key(key.effects));
+  return h.h;
+}
+
+PictureCache& picture_cache() {
+  static PictureCache cache;
+  return cache;
+}
+
+std::uint32_t size_class_of(double wanted_size) {
+  const double c = std::ceil(std::log2(std::fmax(wanted_size, 16.0)));
+  return static_cast<std::uint32_t>(std::fmin(c, MAX_SIZE_CLASS));
+}
+
+std::optional<PixmapHandle> decode_picture_in(PictureCache& cache, const model::SharedBytes& media,
+                                              double wanted_size, const ImageEffects& effects) {
+  if (!media) return std::nullopt;
+  {
+    const std::lock_guard lock(cache.mutex);
+    if (cache.failed.contains(media.get())) return std::nullopt;
+  }
+  const std::uint32_t size_class = size_class_of(wanted_size);
+  const PictureKey key{media.get(), size_class, effects_key(effects)};
+  {
+    const std::lock_guard lock(cache.mutex);
+    const std::uint64_t stamp = ++cache.use_counter;
+    if (auto it = cache.pictures.find(key); it != cache.pictures.end()) {
+      cache.by_stamp.erase(it->second.stamp);
+      it->second.stamp = stamp;
+      cache.by_stamp.emplace(stamp, key);
+      return it->second.pixmap;
+    }
+  }
+
+  auto image = decode_for_class(*media, std::uint32_t{1} << size_class);
+  std::optional<PixmapHandle> pixmap;
+  if (image) {
+    apply_picture_effects(*image, effects);
+    pixmap = image_to_pixmap(std::move(*image));
+  }
+  if (!pixmap) {
+    record_failure(cache, media);
+    return std::nullopt;
+  }
+  insert_picture(cache, key, media, *pixmap);
+  return pixmap;
+}
+
+std::optional<PixmapHandle> decode_picture_cached(const model::SharedBytes& media, double wanted_size,
+                                                  const ImageEffects& effects) {
+  return decode_picture_in(picture_cache(), media, wanted_size, effects);
+}
+
+std::optional<PixmapHandle> image_to_pixmap(DecodedImage image) {
+  if (image.width > MAX_PIXMAP_SIDE || image.height > MAX_PIXMAP_SIDE) return std::nullopt;
+  auto pixmap = std::make_shared<Pixmap>();
+  pixmap->width = image.width;
+  pixmap->height = image.height;
+  pixmap->data = std::move(image.pixels);
+  auto& px = pixmap->data;
+  for (std::size_t i = 0; i + 4 <= px.size(); i += 4) {
+    const unsigned a = px[i + 3];
+    if (a == 255) continue;
+    for (std::size_t c = 0; c < 3; ++c) px[i + c] = static_cast<std::uint8_t>((px[i + c] * a + 127) / 255);
+  }
+  return PixmapHandle(std::move(pixmap));
+}
+
+}  // namespace vantrel::render

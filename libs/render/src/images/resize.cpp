@@ -1,0 +1,173 @@
+#include "images/resize.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <vector>
+
+namespace vantrel::render {
+namespace {
+
+// Filter weights are fixed point with this many fraction bits; their sum is exactly 1.
+constexpr int WEIGHT_BITS = 22;
+constexpr std::int64_t WEIGHT_ONE = std::int64_t{1} << WEIGHT_BITS;
+
+// The taps of one output sample: source indices [first, first + weights.size()).
+struct Taps {
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
+  std::size_t offset = 0;  // into Kernel::weights
+};
+
+struct Kernel {
+  std::vector<Taps> taps;
+  std::vector<std::int32_t> weights;
+};
+
+Kernel make_kernel(std::uint32_t source, std::uint32_t target) {
+  Kernel k;
+  k.taps.reserve(target);
+  const double ratio = static_cast<double>(source) / target;
+  const double scale = std::max(ratio, 1.0);
+  const double support = scale;  // the triangle reaches 1 on either side, widened by the reduction
+  std::vector<double> w;
+  for (std::uint32_t x = 0; x < target; ++x) {
+    const double center = (x + 0.5) * ratio;
+    const auto left = static_cast<std::int64_t>(std::clamp(std::floor(center - support), 0.0, source - 1.0));
+    const auto right = static_cast<std::int64_t>(
+        std::clamp(std::ceil(center + support), static_cast<double>(left + 1), static_cast<double>(source)));
+    w.clear();
+    double sum = 0;
+    for (std::int64_t i = left; i < right; ++i) {
+      const double t = std::abs((static_cast<double>(i) + 0.5 - center) / scale);
+      const double v = std::max(0.0, 1.0 - t);
+      w.push_back(v);
+      sum += v;
+    }
+    Taps taps{static_cast<std::uint32_t>(left), static_cast<std::uint32_t>(right - left), k.weights.size()};
+    // The sample under the centre lies within the support, so the sum is positive.
+    std::int64_t total = 0;
+    std::size_t largest = 0;
+    for (std::size_t i = 0; i < w.size(); ++i) {
+      const auto q = static_cast<std::int32_t>(std::lround(w[i] / sum * WEIGHT_ONE));
+      k.weights.push_back(q);
+      total += q;
+      if (q > k.weights[taps.offset + largest]) largest = i;
+    }
+    k.weights[taps.offset + largest] += static_cast<std::int32_t>(WEIGHT_ONE - total);
+    k.taps.push_back(taps);
+  }
+  return k;
+}
+
+std::uint8_t to_byte(std::int64_t fixed) {
+  return static_cast<std::uint8_t>(std::clamp<std::int64_t>((fixed + WEIGHT_ONE / 2) >> WEIGHT_BITS, 0, 255));
+}
+
+// Colour sums weighted by alpha back to straight colour.
+void store_weighted(std::uint8_t* o, std::int64_t r, std::int64_t g, std::int64_t b, std::int64_t a) {
+  if (a <= 0) {
+    o[0] = o[1] = o[2] = o[3] = 0;
+    return;
+  }
+  o[0] = static_cast<std::uint8_t>(std::clamp<std::int64_t>((r + a / 2) / a, 0, 255));
+  o[1] = static_cast<std::uint8_t>(std::clamp<std::int64_t>((g + a / 2) / a, 0, 255));
+  o[2] = static_cast<std::uint8_t>(std::clamp<std::int64_t>((b + a / 2) / a, 0, 255));
+  o[3] = to_byte(a);
+}
+
+// Every row of `in` (rows x in_width pixels) to out_width pixels. Opaque
+// pixels take the plain weighted sum; otherwise colour is weighted by alpha.
+void horizontal_pass(std::span<const std::uint8_t> in, std::size_t in_width, std::size_t rows,
+                     const Kernel& k, std::span<std::uint8_t> out, bool opaque) {
+  const std::size_t out_width = k.taps.size();
+  for (std::size_t y = 0; y < rows; ++y) {
+    const std::uint8_t* row = in.data() + y * in_width * 4;
+    std::uint8_t* out_row = out.data() + y * out_width * 4;
+    for (std::size_t x = 0; x < out_width; ++x) {
+      const Taps& t = k.taps[x];
+      const std::int32_t* w = k.weights.data() + t.offset;
+      const std::uint8_t* p = row + std::size_t{t.first} * 4;
+      std::uint8_t* o = out_row + x * 4;
+      std::int64_t r = 0, g = 0, b = 0, a = 0;
+      if (opaque) {
+        for (std::uint32_t i = 0; i < t.count; ++i, p += 4) {
+          r += std::int64_t{w[i]} * p[0];
+          g += std::int64_t{w[i]} * p[1];
+          b += std::int64_t{w[i]} * p[2];
+        }
+        o[0] = to_byte(r);
+        o[1] = to_byte(g);
+        o[2] = to_byte(b);
+        o[3] = 255;
+        continue;
+      }
+      for (std::uint32_t i = 0; i < t.count; ++i, p += 4) {
+        const std::int64_t wa = std::int64_t{w[i]} * p[3];
+        r += wa * p[0];
+        g += wa * p[1];
+        b += wa * p[2];
+        a += wa;
+      }
+      store_weighted(o, r, g, b, a);
+    }
+  }
+}
+
+// Every column of `in` (width pixels a row) to k.taps.size() rows, one output
+// row at a time so that source rows are read whole.
+void vertical_pass(std::span<const std::uint8_t> in, std::size_t width, const Kernel& k,
+                   std::span<std::uint8_t> out, bool opaque) {
+  const std::size_t row_bytes = width * 4;
+  std::vector<std::int64_t> acc(row_bytes);
+  for (std::size_t y = 0; y < k.taps.size(); ++y) {
+    const Taps& t = k.taps[y];
+    const std::int32_t* w = k.weights.data() + t.offset;
+    std::fill(acc.begin(), acc.end(), 0);
+    for (std::uint32_t i = 0; i < t.count; ++i) {
+      const std::uint8_t* row = in.data() + (std::size_t{t.first} + i) * row_bytes;
+      const std::int64_t wi = w[i];
+      if (opaque) {
+        for (std::size_t j = 0; j < row_bytes; ++j) acc[j] += wi * row[j];
+        continue;
+      }
+      for (std::size_t x = 0; x < width; ++x) {
+        const std::uint8_t* p = row + x * 4;
+        const std::int64_t wa = wi * p[3];
+        acc[x * 4] += wa * p[0];
+        acc[x * 4 + 1] += wa * p[1];
+        acc[x * 4 + 2] += wa * p[2];
+        acc[x * 4 + 3] += wa;
+      }
+    }
+    std::uint8_t* o = out.data() + y * row_bytes;
+    if (opaque) {
+      for (std::size_t j = 0; j < row_bytes; ++j) o[j] = to_byte(acc[j]);
+      continue;
+    }
+    for (std::size_t x = 0; x < width; ++x)
+      store_weighted(o + x * 4, acc[x * 4], acc[x * 4 + 1], acc[x * 4 + 2], acc[x * 4 + 3]);
+  }
+}
+
+bool is_opaque(const DecodedImage& image) {
+  for (std::size_t i = 3; i < image.pixels.size(); i += 4)
+    if (image.pixels[i] != 255) return false;
+  return true;
+}
+
+}  // namespace
+
+DecodedImage resize_triangle(const DecodedImage& image, std::uint32_t width, std::uint32_t height) {
+  const bool opaque = is_opaque(image);
+  std::vector<std::uint8_t> middle(std::size_t{width} * image.height * 4);
+  horizontal_pass(image.pixels, image.width, image.height, make_kernel(image.width, width), middle, opaque);
+  DecodedImage out;
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(std::size_t{width} * height * 4);
+  vertical_pass(middle, width, make_kernel(image.height, height), out.pixels, opaque);
+  return out;
+}
+
+}  // namespace vantrel::render

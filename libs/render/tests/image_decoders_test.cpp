@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "fixtures/image_encoders.hpp"
+#include "images/image_decoders.hpp"
+#include "images/image_format.hpp"
+#include "images/resize.hpp"
+#include "vantrel/render/picture.hpp"
+
+namespace vantrel::render {
+namespace {
+
+using testsupport::Bytes;
+using testsupport::Rgba;
+
+// A 4 x 3 picture of distinct colours; `alpha` gives some pixels partial alpha.
+Rgba palette_image(bool alpha) {
+  Rgba image{4, 3, {}};
+  const std::uint32_t colors[] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF, 0xFF000000, 0xFF00FFFF};
+  for (std::uint32_t i = 0; i < 12; ++i) {
+    std::uint32_t c = colors[i % 6];
+    if (alpha && i % 4 == 1) c = (c & 0x00FFFFFF) | 0x80000000;
+    for (int k = 0; k < 4; ++k) image.pixels.push_back(static_cast<std::uint8_t>(c >> (8 * k)));
+  }
+  return image;
+}
+
+int max_difference(const Bytes& a, const Bytes& b) {
+  if (a.size() != b.size()) return 1000;
+  int worst = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(a[i] - b[i]));
+  return worst;
+}
+
+TEST(ImageDecoders, EachFormatDecodesToItsPixels) {
+  const Rgba opaque = palette_image(false);
+  const Rgba translucent = palette_image(true);
+  // JPEG is lossy: a flat picture comes back within a few levels.
+  const Rgba flat = testsupport::solid_image(16, 16, 0xFF3060C0);
+  struct Case {
+    const char* name;
+    ImageFormat format;
+    Bytes bytes;
+    const Rgba& expected;
+    int tolerance;
+  };
+  const Case cases[] = {
+      {"png", ImageFormat::Png, testsupport::encode_png(translucent), translucent, 0},
+      {"jpeg", ImageFormat::Jpeg, testsupport::encode_jpeg(flat), flat, 3},
+      {"gif", ImageFormat::Gif,
+       testsupport::encode_gif(4, 3, {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF, 0x000000, 0x00FFFF},
+                               {{0, 0, 4, 3, {0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5}}}),
+       opaque, 0},
+      {"bmp 24-bit", ImageFormat::Bmp, testsupport::encode_bmp(opaque), opaque, 0},
+      {"bmp 32-bit alpha", ImageFormat::Bmp, testsupport::encode_bmp(translucent, true), translucent, 0},
+      // libtiff hands over premultiplied colour, so translucent pixels may move by one level.
+      {"tiff", ImageFormat::Tiff, testsupport::encode_tiff(translucent), translucent, 1},
+      {"webp", ImageFormat::Webp, testsupport::encode_webp_lossless(translucent), translucent, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(sniff_image_format(c.bytes), c.format);
+    const auto size = read_image_size(c.format, c.bytes);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, c.expected.width);
+    EXPECT_EQ(size->height, c.expected.height);
+    const auto image = decode_image(c.format, c.bytes);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, c.expected.width);
+    EXPECT_EQ(image->height, c.expected.height);
+    EXPECT_LE(max_difference(image->pixels, c.expected.pixels), c.tolerance);
+  }
+}
+
+TEST(ImageDecoders, GifFirstFrameOnItsScreenWithTransparencyAndInterlace) {
+  testsupport::GifFrame frame;
+  frame.left = 1;
+  frame.top = 1;
+  frame.width = 2;
+  frame.height = 9;
+  frame.interlaced = true;
+  frame.transparent = 2;
+  for (int r = 0; r < 9; ++r) frame.indices.insert(frame.indices.end(), {static_cast<std::uint8_t>(r % 2), 2});
+  const Bytes gif = testsupport::encode_gif(3, 12, {0x0000FF, 0x00FF00, 0xFF0000}, {frame});
+  const auto image = decode_gif(gif);
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->width, 3u);
+  ASSERT_EQ(image->height, 12u);
+  auto pixel = [&](int x, int y) {
+    const auto* p = image->pixels.data() + (y * 3 + x) * 4;
+    return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(pixel(0, 0), (std::array<int, 4>{0, 0, 0, 0}));  // outside the frame
+  for (int r = 0; r < 9; ++r) {
+    const std::array<int, 4> expected = r % 2 ? std::array{0, 255, 0, 255} : std::array{255, 0, 0, 255};
+    EXPECT_EQ(pixel(1, 1 + r), expected) << "row " << r;
+    EXPECT_EQ(pixel(2, 1 + r)[3], 0) << "transparent index, row " << r;
+  }
+}
+
+TEST(ImageDecoders, MetafileRecognition) {
+  auto with = [](std::initializer_list<std::uint8_t> head, std::size_t size) {
+    Bytes b(head);
+    b.resize(std::max(size, b.size()), 0);
+    return b;
+  };
+  Bytes emf = with({1, 0, 0, 0}, 44);
+  emf[40] = ' ';
+  emf[41] = 'E';
+  emf[42] = 'M';
+  emf[43] = 'F';
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    bool metafile;
+  };
+  const Case cases[] = {
+      {"emf", emf, true},
+      {"emf type without signature", with({1, 0, 0, 0}, 44), false},
+      {"short emf type", with({1, 0, 0, 0}, 43), false},
+      {"placeable wmf", with({0xD7, 0xCD, 0xC6, 0x9A}, 4), true},
+      {"memory wmf", with({1, 0, 9, 0, 0, 3}, 6), true},
+      {"disk wmf", with({2, 0, 9, 0, 0, 1}, 18), true},
+      {"wmf of another version", with({2, 0, 9, 0, 0, 2}, 18), false},
+      {"wmf header of another size", with({2, 0, 8, 0, 0, 3}, 18), false},
+      {"three bytes", with({0xD7, 0xCD, 0xC6}, 3), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(is_metafile(c.bytes), c.metafile) << c.name;
+  EXPECT_FALSE(sniff_image_format(with({1, 0, 0, 0}, 44)));
+}
+
+TEST(ImageDecoders, NaturalSize) {
+  const Rgba wide = testsupport::solid_image(300, 150, 0xFF808080);
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    std::optional<std::pair<double, double>> expected;
+  };
+  Bytes emf(44, 0);
+  emf[0] = 1;
+  emf[40] = ' ';
+  emf[41] = 'E';
+  emf[42] = 'M';
+  emf[43] = 'F';
+  const Case cases[] = {
+      {"png at 300 dpi", testsupport::encode_png(wide, 11811), std::pair{96.0, 48.0}},
+      {"png without pHYs", testsupport::encode_png(wide), std::pair{300.0, 150.0}},
+      {"png at 5 dpi", testsupport::encode_png(wide, 197), std::pair{300.0, 150.0}},
+      {"jpeg without JFIF", testsupport::encode_jpeg(wide, 90, false), std::pair{300.0, 150.0}},
+      {"jpeg at 192 dpi", testsupport::encode_jpeg(wide, 90, true, 1, 192, 192), std::pair{150.0, 75.0}},
+      {"jpeg at 2 dots per inch", testsupport::encode_jpeg(wide, 90, true, 1, 2, 2), std::pair{300.0, 150.0}},
+      {"jpeg at 75.6 dots per cm", testsupport::encode_jpeg(wide, 90, true, 2, 189, 189),
+       std::pair{300.0 * 96 / 480, 150.0 * 96 / 480}},
+      {"jpeg of aspect ratio only", testsupport::encode_jpeg(wide, 90, true, 0, 2, 1), std::pair{300.0, 150.0}},
+      {"bmp", testsupport::encode_bmp(wide), std::pair{300.0, 150.0}},
+      {"metafile", emf, std::nullopt},
+      {"garbage", Bytes{1, 2, 3, 4, 5}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto size = picture_natural_size(c.bytes);
+    ASSERT_EQ(size.has_value(), c.expected.has_value()) << c.name;
+    if (size) {
+      EXPECT_DOUBLE_EQ(size->first, c.expected->first) << c.name;
+      EXPECT_DOUBLE_EQ(size->second, c.expected->second) << c.name;
+    }
+  }
+}
+
+TEST(ImageDecoders, HugeDeclaredSizeIsRefusedBeforeDecoding) {
+  const Bytes png = testsupport::png_header_only(100'000, 100'000);
+  const auto size = read_png_size(png);
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->width, 100'000u);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(decode_png(png));
+  EXPECT_FALSE(decode_picture_cached(std::make_shared<const Bytes>(png), 1000, {}));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+TEST(ImageDecoders, TruncatedJpegGivesWhatWasRecoveredOrNothing) {
+  Rgba gradient{64, 64, {}};
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      gradient.pixels.insert(gradient.pixels.end(), {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 90, 255});
+  const Bytes jpeg = testsupport::encode_jpeg(gradient);
+  int recovered = 0;
+  for (std::size_t cut = 0; cut < jpeg.size(); cut += 7) {
+    const Bytes part(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(cut));
+    const auto image = decode_jpeg(part);
+    if (!image) continue;
+    ++recovered;
+    EXPECT_EQ(image->width, 64u);
+    EXPECT_EQ(image->pixels.size(), 64u * 64 * 4);
+  }
+  // Every cut after the headers yields the picture with its missing part filled in.
+  EXPECT_GT(recovered, 0);
+  // What lies before the cut decodes as it was: the first pixels of the top row.
+  const Bytes most(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() * 3 / 4));
+  const auto image = decode_jpeg(most);
+  ASSERT_TRUE(image);
+  EXPECT_LE(max_difference(Bytes(image->pixels.begin(), image->pixels.begin() + 16 * 4),
+                           Bytes(gradient.pixels.begin(), gradient.pixels.begin() + 16 * 4)),
+            8);
+}
+
+TEST(ImageDecoders, TruncatedFilesOfEveryFormatNeverCrash) {
+  const Rgba image = palette_image(true);
+  const Bytes files[] = {
+      testsupport::encode_png(image),
+      testsupport::encode_gif(4, 3, {0, 0xFFFFFF}, {testsupport::full_gif_frame(4, 3, 1)}),
+      testsupport::encode_bmp(image, true),
+      testsupport::encode_tiff(image),
+      testsupport::encode_webp_lossless(image),
+  };
+  for (const auto& file : files) {
+    const auto format = sniff_image_format(file);
+    ASSERT_TRUE(format);
+    for (std::size_t cut = 0; cut < file.size(); ++cut) {
+      const Bytes part(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut));
+      if (auto decoded = decode_image(*format, part)) {
+        EXPECT_EQ(decoded->pixels.size(), std::size_t{decoded->width} * decoded->height * 4);
+      }
+    }
+  }
+}
+
+TEST(ImageResize, TriangleFilterAveragesAndWeighsColourByAlpha) {
+  DecodedImage row{{0, 0, 0, 255, 100, 100, 100, 255, 200, 200, 200, 255, 40, 40, 40, 255}, 4, 1};
+  const auto half = resize_triangle(row, 2, 1);
+  ASSERT_EQ(half.pixels.size(), 8u);
+  // Output pixel 0 covers source 0..2 with weights 1/8, 3/8, 3/8, 1/8 clipped at the edge.
+  EXPECT_NEAR(half.pixels[0], (0 * 3 + 100 * 3 + 200 * 1) / 7.0, 1);
+  EXPECT_EQ(half.pixels[3], 255);
+
+  // A transparent black neighbour does not darken an opaque red one.
+  DecodedImage edge{{255, 0, 0, 255, 0, 0, 0, 0}, 2, 1};
+  const auto one = resize_triangle(edge, 1, 1);
+  EXPECT_EQ(one.pixels[0], 255);
+  EXPECT_EQ(one.pixels[3], 128);
+
+  // A flat picture stays flat in both directions.
+  DecodedImage flat{Bytes(37 * 23 * 4, 77), 37, 23};
+  for (auto& p : flat.pixels) p = 77;
+  const auto small = resize_triangle(flat, 5, 3);
+  for (auto v : small.pixels) EXPECT_EQ(v, 77);
+}
+
+}  // namespace
+}  // namespace vantrel::render
