@@ -8,25 +8,23 @@
 namespace vantrel::render::raster {
 namespace {
 
-// The blur of one opaque pixel is the blur's own kernel: its spread along a
-// row must match the deviation, and its weights must add up to the pixel.
+// Blurring a block adds the kernel's variance to the block's own, and keeps
+// its total.
 TEST(GaussianBlur, AnImpulseSpreadsWithTheRequestedDeviation) {
-  for (double sigma : {0.5, 1.5, 2.0, 5.0, 12.0}) {
+  for (double sigma : {0.5, 1.5, 2.0, 5.0, 12.0, 20.0}) {
     SCOPED_TRACE(sigma);
-    const std::size_t n = 161;
-    std::vector<std::uint32_t> px(n * n, 0);
-    px[(n / 2) * n + n / 2] = 0xFFFFFFFFu;
+    const std::size_t n = 241;
     std::vector<std::uint32_t> big(n * n, 0);  // a bright block, so rounding stays small
-    for (std::size_t y = 70; y < 91; ++y)
-      for (std::size_t x = 70; x < 91; ++x) big[y * n + x] = 0xFFFFFFFFu;
+    for (std::size_t y = 110; y < 131; ++y)
+      for (std::size_t x = 110; x < 131; ++x) big[y * n + x] = 0xFFFFFFFFu;
     gaussian_blur({big.data(), n, n, n}, sigma);
     double total = 0, second_moment = 0, block_variance = 0;
-    for (std::size_t x = 70; x < 91; ++x) block_variance += (double(x) - 80) * (double(x) - 80) / 21;
+    for (std::size_t x = 110; x < 131; ++x) block_variance += (double(x) - 120) * (double(x) - 120) / 21;
     for (std::size_t y = 0; y < n; ++y)
       for (std::size_t x = 0; x < n; ++x) {
         const double a = big[y * n + x] >> 24;
         total += a;
-        second_moment += a * (double(x) - 80) * (double(x) - 80);
+        second_moment += a * (double(x) - 120) * (double(x) - 120);
       }
     EXPECT_NEAR(total / (21.0 * 21 * 255), 1.0, 0.01);
     // Blurring adds the kernel's variance to the block's.

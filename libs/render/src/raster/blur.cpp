@@ -11,6 +11,12 @@ namespace {
 // Below this deviation three box passes approximate the Gaussian poorly, so
 // the exact kernel is applied instead.
 constexpr double BOX_BLUR_MIN_DEVIATION = 2.0;
+// From this deviation on, the image is blurred at a reduced size: a box
+// average down by a power of two, the blur at the smaller deviation, and a
+// bilinear enlargement, which together keep the Gaussian's spread.
+constexpr double DOWNSAMPLE_MIN_DEVIATION = 8.0;
+// The deviation, in reduced pixels, that the reduction aims to keep.
+constexpr double DOWNSAMPLED_DEVIATION = 4.0;
 // Side of the square tiles of the transposition.
 constexpr std::size_t TRANSPOSE_TILE = 16;
 
@@ -116,23 +122,123 @@ void transpose(const std::uint32_t* src, std::size_t src_stride, std::uint32_t* 
   }
 }
 
+// Working buffers, kept per thread so that repeated blurs do not map fresh
+// memory each time; they grow to the largest region blurred.
+struct Scratch {
+  std::vector<std::uint32_t> image, second, small;
+  std::vector<float> wide;
+};
+thread_local Scratch scratch;
+
+// Blurs a packed image of w x h pixels in place.
+void blur_packed(std::vector<std::uint32_t>& first, std::size_t w, std::size_t h, double sigma) {
+  std::vector<std::uint32_t>& second = scratch.second;
+  second.resize(w * h);
+  auto* a = reinterpret_cast<std::uint8_t*>(first.data());
+  auto* b = reinterpret_cast<std::uint8_t*>(second.data());
+  // Vertical blur, then the same down the columns of the transposed image.
+  blur_columns(Plane{a, h, w * 4}, Plane{b, h, w * 4}, sigma);
+  transpose(second.data(), w, first.data(), h, h, w);
+  blur_columns(Plane{a, w, h * 4}, Plane{b, w, h * 4}, sigma);
+  transpose(second.data(), h, first.data(), w, w, h);
+}
+
+// Each k x k block averaged into one pixel (blocks cut by the edge count
+// their missing pixels as transparent, so the total is kept).
+void reduce(const std::vector<std::uint32_t>& px, std::size_t w, std::size_t h, std::size_t k, std::size_t sw,
+            std::size_t sh, std::vector<std::uint32_t>& out) {
+  out.resize(sw * sh);
+  std::vector<std::uint32_t> column_sums(w * 4);
+  std::vector<std::uint32_t> acc(sw * 4);
+  const float scale = 1.0f / static_cast<float>(k * k);
+  for (std::size_t sy = 0; sy < sh; ++sy) {
+    std::fill(column_sums.begin(), column_sums.end(), 0);
+    for (std::size_t y = sy * k; y < std::min(h, sy * k + k); ++y) {
+      const auto* row = reinterpret_cast<const std::uint8_t*>(px.data() + y * w);
+      for (std::size_t i = 0; i < w * 4; ++i) column_sums[i] += row[i];
+    }
+    std::fill(acc.begin(), acc.end(), 0);
+    for (std::size_t x = 0; x < w; ++x)
+      for (std::size_t c = 0; c < 4; ++c) acc[(x / k) * 4 + c] += column_sums[x * 4 + c];
+    auto* dst = reinterpret_cast<std::uint8_t*>(out.data() + sy * sw);
+    for (std::size_t i = 0; i < sw * 4; ++i)
+      dst[i] = static_cast<std::uint8_t>(std::min(static_cast<float>(acc[i]) * scale + 0.5f, 255.0f));
+  }
+}
+
+// Sample positions of a bilinear enlargement by k: for each of n output
+// pixels, the lower source index (of `size`) and the weight of the upper one.
+void enlarge_taps(std::size_t n, std::size_t k, std::size_t size, std::vector<std::size_t>& index,
+                  std::vector<float>& weight) {
+  index.resize(n);
+  weight.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double f = std::clamp((static_cast<double>(i) + 0.5) / static_cast<double>(k) - 0.5, 0.0,
+                                static_cast<double>(size - 1));
+    index[i] = std::min(static_cast<std::size_t>(f), size > 1 ? size - 2 : 0);
+    weight[i] = size > 1 ? static_cast<float>(f - static_cast<double>(index[i])) : 0.0f;
+  }
+}
+
+// The bilinear enlargement of the reduced image back to w x h.
+void enlarge(const std::vector<std::uint32_t>& small, std::size_t sw, std::size_t sh, std::size_t k,
+             std::vector<std::uint32_t>& px, std::size_t w, std::size_t h) {
+  std::vector<std::size_t> xi, yi;
+  std::vector<float> xw, yw;
+  enlarge_taps(w, k, sw, xi, xw);
+  enlarge_taps(h, k, sh, yi, yw);
+  // Rows first: every reduced row widened to w pixels, as floats.
+  std::vector<float>& wide = scratch.wide;
+  wide.resize(sh * w * 4);
+  for (std::size_t sy = 0; sy < sh; ++sy) {
+    const auto* src = reinterpret_cast<const std::uint8_t*>(small.data() + sy * sw);
+    float* dst = wide.data() + sy * w * 4;
+    for (std::size_t x = 0; x < w; ++x) {
+      const std::size_t i0 = xi[x] * 4;
+      const std::size_t i1 = std::min(xi[x] + 1, sw - 1) * 4;
+      for (std::size_t c = 0; c < 4; ++c)
+        dst[x * 4 + c] = static_cast<float>(src[i0 + c]) +
+                         xw[x] * (static_cast<float>(src[i1 + c]) - static_cast<float>(src[i0 + c]));
+    }
+  }
+  for (std::size_t y = 0; y < h; ++y) {
+    const float* r0 = wide.data() + yi[y] * w * 4;
+    const float* r1 = wide.data() + std::min(yi[y] + 1, sh - 1) * w * 4;
+    const float t = yw[y];
+    auto* dst = reinterpret_cast<std::uint8_t*>(px.data() + y * w);
+    for (std::size_t i = 0; i < w * 4; ++i) dst[i] = static_cast<std::uint8_t>(r0[i] + t * (r1[i] - r0[i]) + 0.5f);
+  }
+}
+
 }  // namespace
 
 void gaussian_blur(PixelRegion region, double std_deviation) {
   if (!(std_deviation > 0) || region.width == 0 || region.height == 0) return;
   const std::size_t w = region.width;
   const std::size_t h = region.height;
-  std::vector<std::uint32_t> first(w * h);
-  std::vector<std::uint32_t> second(w * h);
+  std::vector<std::uint32_t>& px = scratch.image;
+  px.resize(w * h);
   for (std::size_t y = 0; y < h; ++y)
-    std::memcpy(first.data() + y * w, region.pixels + y * region.stride, w * sizeof(std::uint32_t));
-  auto* a = reinterpret_cast<std::uint8_t*>(first.data());
-  auto* b = reinterpret_cast<std::uint8_t*>(second.data());
-  // Vertical blur, then the same down the columns of the transposed image.
-  blur_columns(Plane{a, h, w * 4}, Plane{b, h, w * 4}, std_deviation);
-  transpose(second.data(), w, first.data(), h, h, w);
-  blur_columns(Plane{a, w, h * 4}, Plane{b, w, h * 4}, std_deviation);
-  transpose(second.data(), h, region.pixels, region.stride, w, h);
+    std::memcpy(px.data() + y * w, region.pixels + y * region.stride, w * sizeof(std::uint32_t));
+  std::size_t k = 1;
+  while (std_deviation >= DOWNSAMPLE_MIN_DEVIATION && std_deviation / static_cast<double>(2 * k) >= DOWNSAMPLED_DEVIATION)
+    k *= 2;
+  if (k == 1) {
+    blur_packed(px, w, h, std_deviation);
+  } else {
+    const std::size_t sw = (w + k - 1) / k;
+    const std::size_t sh = (h + k - 1) / k;
+    std::vector<std::uint32_t>& small = scratch.small;
+    reduce(px, w, h, k, sw, sh, small);
+    // The block average and the bilinear enlargement spread by themselves
+    // (variances (k^2 - 1) / 12 and k^2 / 6); the blur adds the rest.
+    const double kk = static_cast<double>(k * k);
+    const double variance = std_deviation * std_deviation - (kk - 1) / 12 - kk / 6;
+    blur_packed(small, sw, sh, std::sqrt(std::max(variance, 0.0)) / static_cast<double>(k));
+    enlarge(small, sw, sh, k, px, w, h);
+  }
+  for (std::size_t y = 0; y < h; ++y)
+    std::memcpy(region.pixels + y * region.stride, px.data() + y * w, w * sizeof(std::uint32_t));
 }
 
 }  // namespace vantrel::render::raster

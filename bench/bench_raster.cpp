@@ -1,0 +1,144 @@
+// Speed of the raster context's blur and of slide PNG encoding, with the
+// sizes the PNG writer reaches at other settings for comparison.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "../libs/render/src/raster/blur.hpp"
+#include "../libs/render/src/raster/png_writer.hpp"
+#include "vantrel/render/png.hpp"
+#include "vantrel/render/raster_context.hpp"
+#include "vantrel/render/render_helpers.hpp"
+
+namespace {
+
+using namespace vantrel;
+
+constexpr std::uint16_t W = 1920;
+constexpr std::uint16_t H = 1080;
+
+core::Path rect_path(double x0, double y0, double x1, double y1) {
+  core::Path p;
+  p.move_to({x0, y0});
+  p.line_to({x1, y0});
+  p.line_to({x1, y1});
+  p.line_to({x0, y1});
+  p.close();
+  return p;
+}
+
+// A slide-like canvas: white ground, a title band, coloured boxes with
+// gradients, many thin "text" strokes and a noisy photo.
+std::vector<std::uint8_t> typical_slide() {
+  render::RasterContext ctx(W, H);
+  ctx.set_paint(render::SolidPaint{{1, 1, 1, 1}});
+  ctx.fill_rect({0, 0, W, H});
+  ctx.set_paint(render::LinearGradient{{0, 0}, {W, 0}, {{0, {0.1f, 0.2f, 0.5f, 1}}, {1, {0.3f, 0.6f, 0.9f, 1}}}});
+  ctx.fill_rect({0, 0, W, 160});
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> u(0, 1);
+  render::StrokeSettings text;
+  text.width = 2.2;
+  text.start_cap = text.end_cap = render::LineCap::Round;
+  ctx.set_stroke(text);
+  ctx.set_paint(render::SolidPaint{{0.15f, 0.15f, 0.15f, 1}});
+  for (int line = 0; line < 18; ++line) {
+    core::Path glyphs;
+    double x = 120;
+    const double y = 240 + line * 42;
+    while (x < 900) {
+      const double gw = 8 + 10 * u(rng);
+      glyphs.move_to({x, y});
+      glyphs.cubic_to({x + gw / 3, y - 22}, {x + 2 * gw / 3, y + 4}, {x + gw, y - 18});
+      x += gw + 3 + (u(rng) < 0.15 ? 12 : 0);
+    }
+    ctx.stroke_path(glyphs);
+  }
+  auto photo = std::make_shared<render::Pixmap>();
+  photo->width = 640;
+  photo->height = 480;
+  for (std::uint32_t y = 0; y < 480; ++y)
+    for (std::uint32_t x = 0; x < 640; ++x) {
+      const double n = u(rng) * 24;
+      photo->data.push_back(static_cast<std::uint8_t>(120 + 80 * std::sin(x / 40.0) + n));
+      photo->data.push_back(static_cast<std::uint8_t>(100 + 60 * std::cos(y / 30.0) + n));
+      photo->data.push_back(static_cast<std::uint8_t>(90 + 50 * std::sin((x + y) / 55.0) + n));
+      photo->data.push_back(255);
+    }
+  ctx.set_paint_transform(core::Affine{1.25, 0, 0, 1.25, 1000, 240});
+  ctx.set_paint(render::ImagePaint{photo, render::Extend::Pad, render::Extend::Pad, render::ImageQuality::High, 1});
+  ctx.fill_rect({1000, 240, 1800, 840});
+  ctx.set_paint_transform({});
+  for (int i = 0; i < 6; ++i) {
+    ctx.set_paint(render::SolidPaint{{float(u(rng)), float(u(rng)), float(u(rng)), 1}});
+    ctx.fill_path(rect_path(120 + i * 140, 1000 - 20 * i, 240 + i * 140, 1040));
+  }
+  return ctx.finish();
+}
+
+// The blur alone, on a 1920 x 1080 layer holding a filled rectangle.
+void BM_GaussianBlur(benchmark::State& state) {
+  std::vector<std::uint32_t> px(std::size_t{W} * H, 0);
+  for (std::size_t y = 200; y < 880; ++y)
+    for (std::size_t x = 300; x < 1620; ++x) px[y * W + x] = 0xFF336699u;
+  for (auto _ : state) {
+    render::raster::gaussian_blur({px.data(), W, H, W}, static_cast<double>(state.range(0)));
+    benchmark::DoNotOptimize(px.data());
+  }
+}
+BENCHMARK(BM_GaussianBlur)->Arg(3)->Arg(7)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// Pushing, filling, blurring and popping a full-canvas layer in a fresh context.
+void BM_BlurFullLayer(benchmark::State& state) {
+  for (auto _ : state) {
+    render::RasterContext ctx(W, H);
+    ctx.push_layer(render::LayerSettings{std::nullopt, {}, std::nullopt, nullptr, render::make_blur_filter(20)});
+    ctx.set_paint(render::SolidPaint{{0.2f, 0.3f, 0.8f, 1}});
+    ctx.fill_rect({0, 0, W, H});
+    ctx.pop_layer();
+    benchmark::DoNotOptimize(ctx.layer_depth());
+  }
+}
+BENCHMARK(BM_BlurFullLayer)->Unit(benchmark::kMillisecond);
+
+// The same context work without the blur, to tell the blur's own share.
+void BM_FullLayerNoBlur(benchmark::State& state) {
+  for (auto _ : state) {
+    render::RasterContext ctx(W, H);
+    ctx.push_layer(render::LayerSettings{});
+    ctx.set_paint(render::SolidPaint{{0.2f, 0.3f, 0.8f, 1}});
+    ctx.fill_rect({0, 0, W, H});
+    ctx.pop_layer();
+    benchmark::DoNotOptimize(ctx.layer_depth());
+  }
+}
+BENCHMARK(BM_FullLayerNoBlur)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeSlidePng(benchmark::State& state) {
+  render::RenderedSlide slide{typical_slide(), W, H};
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = render::encode_slide_png(slide).size();
+  state.counters["KiB"] = static_cast<double>(bytes) / 1024;
+}
+BENCHMARK(BM_EncodeSlidePng)->Unit(benchmark::kMillisecond);
+
+// The writer at other settings: filter (0 none .. 4 Paeth, 5 adaptive) and level.
+void BM_PngWriterSettings(benchmark::State& state) {
+  const std::vector<std::uint8_t> px = typical_slide();
+  const render::raster::PngSettings settings{static_cast<render::raster::PngFilter>(state.range(0)),
+                                             static_cast<int>(state.range(1))};
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = render::raster::write_png_rgba(px, W, H, settings).value().size();
+  state.counters["KiB"] = static_cast<double>(bytes) / 1024;
+}
+BENCHMARK(BM_PngWriterSettings)
+    ->ArgsProduct({{2, 5}, {1, 4, 6, 9, 12}})
+    ->Args({0, 4})
+    ->Args({1, 4})
+    ->Args({4, 4})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
