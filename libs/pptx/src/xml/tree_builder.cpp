@@ -77,21 +77,21 @@ class TreeBuilder {
           if (!open_.empty()) close_innermost();
           break;
         case TokenKind::Text:
-          if (!open_.empty() && is_valid_utf8_fast(token.text)) append_text(token.text);
+          if (!open_.empty() && is_valid_utf8_fast(token.text)) append_text(token.text, LineEnds::Normalize);
           break;
         case TokenKind::CData:
           if (!open_.empty()) {
             if (is_valid_utf8_fast(token.text)) {
-              append_text(token.text);
+              append_text(token.text, LineEnds::Normalize);
             } else {
-              append_text(core::utf8_lossy(token.text));
+              append_text(core::utf8_lossy(token.text), LineEnds::Normalize);
             }
           }
           break;
         case TokenKind::Reference:
           if (!open_.empty()) {
             scratch_.value.clear();
-            if (xml::append_reference(token.name, scratch_.value)) append_text(scratch_.value);
+            if (xml::append_reference(token.name, scratch_.value)) append_text(scratch_.value, LineEnds::Keep);
           }
           break;
         case TokenKind::Ignored:
@@ -134,12 +134,15 @@ class TreeBuilder {
     deliver(std::move(element));
   }
 
+  // Text and CDATA have their line ends normalised; what a reference stands for is kept.
+  enum class LineEnds { Normalize, Keep };
+
   // Appends text to the innermost open element, joining it to a text just before it.
-  void append_text(std::string_view text) {
+  void append_text(std::string_view text, LineEnds line_ends) {
     if (text.empty()) return;
     std::string* last = pending_.size() > open_.back().first_child ? std::get_if<std::string>(&pending_.back()) : nullptr;
     if (!last) last = &std::get<std::string>(pending_.emplace_back(std::in_place_type<std::string>));
-    if (std::memchr(text.data(), '\r', text.size()) == nullptr) {
+    if (line_ends == LineEnds::Keep || std::memchr(text.data(), '\r', text.size()) == nullptr) {
       last->append(text);
       return;
     }
