@@ -44,4 +44,19 @@ inline constexpr std::size_t kMaxNamespaceWalkDepth = 256;
 inline constexpr std::int64_t kMaxSeedShapeId = 0x40000000;
 // --- end of package layer ---
 
+// --- DrawingML property readers ---
+// Child elements of one colour looked at for colour transforms.
+inline constexpr std::size_t kMaxColorTransformChildren = 32;
+// gs elements of one gradient's stop list read.
+inline constexpr std::size_t kMaxGradientStops = 256;
+// ds elements of one custom dash read.
+inline constexpr std::size_t kMaxDashStops = 64;
+// Characters kept of a run's typeface name.
+inline constexpr std::size_t kMaxTypefaceChars = 256;
+// Characters kept of a bullet character.
+inline constexpr std::size_t kMaxBulletChars = 4;
+// tab elements of one tab list read.
+inline constexpr std::size_t kMaxTabStops = 64;
+// --- end of DrawingML property readers ---
+
 }  // namespace vantrel::pptx::limits
