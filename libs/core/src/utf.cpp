@@ -1,7 +1,21 @@
 #include "vantrel/core/utf.hpp"
 
+#include <cstring>
+
 namespace vantrel::core {
 namespace {
+
+// Length of the leading run of ASCII bytes, read eight at a time.
+std::size_t ascii_prefix_length(std::string_view s) {
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  return i;
+}
 
 // Decodes one UTF-8 sequence at `pos`. On an invalid sequence returns U+FFFD
 // and advances past the maximal invalid subpart (at least one byte).
@@ -49,7 +63,7 @@ char32_t decode_one(std::string_view s, std::size_t& pos) {
 }  // namespace
 
 bool is_valid_utf8(std::string_view bytes) {
-  std::size_t pos = 0;
+  std::size_t pos = ascii_prefix_length(bytes);
   while (pos < bytes.size()) {
     const std::size_t start = pos;
     if (decode_one(bytes, pos) == REPLACEMENT_CHARACTER) {

@@ -39,42 +39,8 @@ std::string_view trim_unicode_space(std::string_view text) {
   return text;
 }
 
-// The decimal floating-point grammar of the attribute queries: sign, digits
-// with optional point and fraction (at least one digit), optional exponent;
-// or inf, infinity, nan in any case (later rejected as not finite).
-bool matches_float_grammar(std::string_view s) {
-  std::size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  const std::string_view word = s.substr(i);
-  auto equals_ci = [&](std::string_view w) {
-    if (word.size() != w.size()) return false;
-    for (std::size_t k = 0; k < w.size(); ++k) {
-      char c = word[k];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != w[k]) return false;
-    }
-    return true;
-  };
-  if (equals_ci("inf") || equals_ci("infinity") || equals_ci("nan")) return true;
-  std::size_t digits = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    std::size_t exp_digits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++exp_digits;
-    if (exp_digits == 0) return false;
-  }
-  return i == s.size();
-}
-
+// A decimal float (inf, infinity and nan parse but are rejected as not finite).
 std::optional<double> parse_finite(std::string_view text) {
-  if (!matches_float_grammar(text)) return std::nullopt;
   const auto v = core::parse_f64(text);
   if (!v || !std::isfinite(*v)) return std::nullopt;
   return v;

@@ -1,7 +1,5 @@
 #include "xml/references.hpp"
 
-#include <cstdint>
-#include <cstring>
 
 #include "vantrel/core/utf.hpp"
 
@@ -39,18 +37,6 @@ bool append_char_reference(std::string_view digits, std::string& out) {
   return true;
 }
 
-bool has_high_bit(std::string_view bytes) {
-  std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    std::uint64_t w = 0;
-    std::memcpy(&w, bytes.data() + i, 8);
-    if (w & 0x8080808080808080ull) return true;
-  }
-  for (; i < bytes.size(); ++i)
-    if (static_cast<unsigned char>(bytes[i]) >= 0x80) return true;
-  return false;
-}
-
 }  // namespace
 
 bool append_reference(std::string_view name, std::string& out) {
@@ -72,10 +58,8 @@ bool append_reference(std::string_view name, std::string& out) {
   return true;
 }
 
-bool is_valid_utf8_fast(std::string_view bytes) { return !has_high_bit(bytes) || core::is_valid_utf8(bytes); }
-
 XmlString lossy_name(std::string_view bytes) {
-  if (is_valid_utf8_fast(bytes)) return XmlString(bytes);
+  if (core::is_valid_utf8(bytes)) return XmlString(bytes);
   return XmlString(core::utf8_lossy(bytes));
 }
 
@@ -87,7 +71,7 @@ XmlString normalize_attribute_value(std::string_view raw, std::string& scratch) 
       break;
     }
   }
-  if (!is_valid_utf8_fast(raw)) return XmlString(core::utf8_lossy(raw));
+  if (!core::is_valid_utf8(raw)) return XmlString(core::utf8_lossy(raw));
   if (plain) return XmlString(raw);
   scratch.clear();
   for (std::size_t i = 0; i < raw.size(); ++i) {

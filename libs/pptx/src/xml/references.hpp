@@ -17,9 +17,6 @@ bool append_reference(std::string_view name, std::string& out);
 // the raw text is kept, invalid UTF-8 replaced by U+FFFD.
 XmlString normalize_attribute_value(std::string_view raw, std::string& scratch);
 
-// True when every byte is ASCII, or the bytes are otherwise valid UTF-8.
-bool is_valid_utf8_fast(std::string_view bytes);
-
 // The text with invalid UTF-8 sequences replaced by U+FFFD.
 XmlString lossy_name(std::string_view bytes);
 

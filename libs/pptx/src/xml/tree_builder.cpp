@@ -77,11 +77,11 @@ class TreeBuilder {
           if (!open_.empty()) close_innermost();
           break;
         case TokenKind::Text:
-          if (!open_.empty() && is_valid_utf8_fast(token.text)) append_text(token.text, LineEnds::Normalize);
+          if (!open_.empty() && core::is_valid_utf8(token.text)) append_text(token.text, LineEnds::Normalize);
           break;
         case TokenKind::CData:
           if (!open_.empty()) {
-            if (is_valid_utf8_fast(token.text)) {
+            if (core::is_valid_utf8(token.text)) {
               append_text(token.text, LineEnds::Normalize);
             } else {
               append_text(core::utf8_lossy(token.text), LineEnds::Normalize);
