@@ -103,10 +103,13 @@ class Path {
   Path transformed(const Affine& t) const;
 
   // The drawing segments in order (a close that returns to a distinct start
-  // point gives a closing line). Lone moves give no segment.
+  // point gives a closing line). Lone moves give no segment. An element
+  // before any move starts at (0, 0); after a close the current point is the
+  // start of the closed sub-path.
   std::vector<PathSeg> segments() const;
 
-  // Tight bounds of the curves (extrema, not control points); nullopt when empty.
+  // Tight bounds of the segments (extrema, not control points); a path of
+  // lone moves gives the bounds of its move points; nullopt when empty.
   std::optional<Rect> bounding_box() const;
 
   // True when every coordinate is finite.
@@ -139,7 +142,9 @@ struct Arc {
 };
 
 // The arc's start point, and its cubic segments within the accuracy appended
-// with cubic_to (no move). Returns the number of cubics appended.
+// with cubic_to (no move). Returns the number of cubics appended: n =
+// ceil(max((1.1163 * max(|rx|, |ry|) / accuracy)^(1/6), 3.999999) * |sweep| / 2pi),
+// none when that is not finite or not positive, and at most 1024.
 Point arc_start(const Arc& arc);
 std::size_t append_arc_cubics(Path& path, const Arc& arc, double accuracy);
 // A closed circle or ellipse, starting at angle 0, as cubics within the accuracy.
@@ -147,7 +152,8 @@ Path ellipse_path(Point center, double rx, double ry, double x_rotation, double 
 Path circle_path(Point center, double r, double accuracy);
 
 // Flattening: calls `sink` with Move, Line and Close elements so that every
-// line is within `tolerance` of the curve it replaces.
+// line is within `tolerance` of the curve it replaces (a curve gives at most
+// 4096 lines, so a huge one may stray further).
 void flatten(const Path& path, double tolerance, const std::function<void(const PathElement&)>& sink);
 
 // The curve at normal distance `d` from the cubic (positive to the left of
