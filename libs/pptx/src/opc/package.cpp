@@ -14,39 +14,75 @@ namespace {
 
 using opc::kLogTarget;
 
-// Bytes decompressed per read call while a part is being filled.
-constexpr std::size_t kReadChunkBytes = 256 * 1024;
+// Bytes asked of the decoder per call: growing with the entry, within these bounds.
+constexpr std::size_t kMinReadStepBytes = 64 * 1024;
+constexpr std::size_t kMaxReadStepBytes = 1 << 20;
+
+// The one read buffer of a package reading. An entry is decompressed into it;
+// a kept entry takes the buffer's storage along when it fits the bytes
+// closely (else an exact copy), while an entry skipped as too long leaves the
+// storage for the next one, so a run of oversized entries reuses one
+// allocation instead of faulting in fresh pages each time.
+class ReadBuffer {
+ public:
+  void start(std::uint64_t declared_size, std::size_t most) {
+    bytes_.clear();
+    declared_ = declared_size;
+    most_ = most;
+    bytes_.reserve(static_cast<std::size_t>(std::min(declared_size, limits::kMaxPartInitialCapacity)));
+  }
+  // Room for the next read. Past the initial reservation the buffer grows
+  // geometrically, or at once to the declared size when that is larger.
+  std::span<std::uint8_t> room() {
+    const std::size_t filled = bytes_.size();
+    const std::size_t want = std::min(most_ - filled, std::clamp(filled, kMinReadStepBytes, kMaxReadStepBytes));
+    if (bytes_.capacity() - filled < want) {
+      const std::uint64_t grown = std::max<std::uint64_t>({bytes_.capacity() * 2, filled + want, declared_});
+      bytes_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(grown, most_)));
+    }
+    bytes_.resize(filled + want);
+    return std::span(bytes_).subspan(filled);
+  }
+  // Keeps `used` of the bytes handed out by the last room() call.
+  void commit(std::span<std::uint8_t> handed_out, std::size_t used) {
+    bytes_.resize(bytes_.size() - handed_out.size() + used);
+  }
+  std::size_t size() const { return bytes_.size(); }
+  std::vector<std::uint8_t> take() {
+    if (bytes_.capacity() - bytes_.size() > bytes_.size() / 8) return {bytes_.begin(), bytes_.end()};
+    return std::exchange(bytes_, {});
+  }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  std::uint64_t declared_ = 0;
+  std::size_t most_ = 0;
+};
 
 struct EntryRead {
-  std::vector<std::uint8_t> bytes;
-  std::uint64_t count = 0;            // bytes decompressed, also when the read failed
+  std::uint64_t count = 0;  // bytes decompressed, also when the read failed
   std::optional<std::string> error;
 };
 
-// Reads at most limit + 1 bytes of an entry, so that a part longer than its
-// limit is seen without decompressing the rest of it. The list grows as bytes
-// arrive; a declared size reserves at most kMaxPartInitialCapacity ahead.
-EntryRead read_entry_bytes(const opc::ZipEntry& entry, std::uint64_t limit, std::vector<std::uint8_t>& chunk) {
+// Reads at most limit + 1 bytes of an entry into the buffer, so that a part
+// longer than its limit is seen without decompressing the rest of it. A
+// declared size reserves at most kMaxPartInitialCapacity ahead; beyond that
+// only bytes that arrive make it grow.
+EntryRead read_entry_bytes(const opc::ZipEntry& entry, std::uint64_t limit, ReadBuffer& buffer) {
   EntryRead out;
-  const std::uint64_t most = limit + 1;
-  out.bytes.reserve(static_cast<std::size_t>(std::min(entry.declared_size, limits::kMaxPartInitialCapacity)));
+  const std::size_t most = static_cast<std::size_t>(limit + 1);
+  buffer.start(entry.declared_size, most);
   opc::ZipEntryReader reader(entry);
-  while (out.bytes.size() < most) {
-    const std::size_t want =
-        static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), most - out.bytes.size()));
-    auto got = reader.read(std::span(chunk).first(want));
+  while (buffer.size() < most) {
+    const std::span<std::uint8_t> room = buffer.room();
+    auto got = reader.read(room);
+    buffer.commit(room, got ? got.value() : 0);
     if (!got) {
       out.error = got.error();
       break;
     }
-    const std::size_t n = got.value();
-    if (n == 0) break;
-    out.count += n;
-    if (out.bytes.capacity() - out.bytes.size() < n) {
-      const std::uint64_t grown = std::max<std::uint64_t>(out.bytes.capacity() * 2, out.bytes.size() + n);
-      out.bytes.reserve(static_cast<std::size_t>(std::min(grown, most)));
-    }
-    out.bytes.insert(out.bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+    if (got.value() == 0) break;
+    out.count += got.value();
   }
   return out;
 }
@@ -105,7 +141,7 @@ core::Result<Package, ConvertError> read_package(std::span<const std::uint8_t> i
   Package package;
   std::uint64_t decompressed = 0;
   std::uint64_t retained = 0;
-  std::vector<std::uint8_t> chunk(kReadChunkBytes);
+  ReadBuffer buffer;
   for (std::uint64_t i = 0; i < count; ++i) {
     if (decompressed >= limits::kMaxDecompressedBytes) {
       core::warn(kLogTarget, "pptx: decompression budget spent; skipping the remaining {} entries", count - i);
@@ -125,19 +161,19 @@ core::Result<Package, ConvertError> read_package(std::span<const std::uint8_t> i
     }
     const std::uint64_t limit = std::min({limits::kMaxRetainedPartBytes - std::min(retained, limits::kMaxRetainedPartBytes),
                                           limits::kMaxDecompressedBytes - decompressed, limits::kMaxPartBytes});
-    EntryRead read = read_entry_bytes(entry, limit, chunk);
+    const EntryRead read = read_entry_bytes(entry, limit, buffer);
     decompressed = saturating_add(decompressed, read.count);
     if (read.error) {
       core::warn(kLogTarget, "pptx: could not read {}: {}", path, *read.error);
       continue;
     }
-    if (read.bytes.size() > limit) {
+    if (buffer.size() > limit) {
       core::warn(kLogTarget, "pptx: part {} exceeds size limits; skipped", path);
       continue;
     }
-    retained = saturating_add(retained, read.bytes.size());
+    retained = saturating_add(retained, buffer.size());
     package.parts.insert_or_assign(normalize_part_name(path),
-                                   PackagePart{with_forward_slashes(path), std::move(read.bytes)});
+                                   PackagePart{with_forward_slashes(path), buffer.take()});
   }
   return package;
 }
