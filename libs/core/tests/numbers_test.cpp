@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace vantrel::core {
 namespace {
@@ -50,6 +51,16 @@ TEST(SaturatingCast, TruncatesAndClamps) {
   EXPECT_EQ(saturating_cast<std::int64_t>(1e300), INT64_MAX);
 }
 
+TEST(SaturatingIntCast, ClampsToTheTargetRange) {
+  EXPECT_EQ((saturating_int_cast<std::uint8_t>(-5)), 0);
+  EXPECT_EQ((saturating_int_cast<std::uint8_t>(300)), 255);
+  EXPECT_EQ((saturating_int_cast<std::int32_t>(std::uint64_t{1} << 40)), INT32_MAX);
+  EXPECT_EQ((saturating_int_cast<std::int16_t>(std::int64_t{-40000})), INT16_MIN);
+  EXPECT_EQ((saturating_int_cast<std::uint64_t>(std::int64_t{-1})), 0u);
+  EXPECT_EQ((saturating_int_cast<std::int64_t>(UINT64_MAX)), INT64_MAX);
+  EXPECT_EQ((saturating_int_cast<int>(123u)), 123);
+}
+
 TEST(TotalCmp, OrdersEveryDouble) {
   const double ordered[] = {-NAN, -INFINITY, -1, -0.0, 0.0, 1e-300, 1, INFINITY, NAN};
   for (std::size_t i = 0; i + 1 < std::size(ordered); ++i)
@@ -63,7 +74,18 @@ TEST(FormatF64, ShortestPositional) {
                         {1.5e-7, "0.00000015"}, {0.1 + 0.2, "0.30000000000000004"}, {0, "0"}};
   for (const auto& c : cases) EXPECT_EQ(format_f64(c.v), c.text);
   EXPECT_EQ(format_f64(NAN), "NaN");
-  EXPECT_EQ(format_fixed(2.5, 2), "2.50");
+  EXPECT_EQ(format_f64(-INFINITY), "-inf");
+  EXPECT_EQ(format_f64(5e-324), "0." + std::string(323, '0') + "5");
+  for (const double v : {0.1, 123.456, 1e-10, 9007199254740993.0, 1.7976931348623157e308})
+    EXPECT_EQ(parse_f64(format_f64(v)), v) << v;
+}
+
+TEST(FormatFixed, RoundsTheExactBinaryValue) {
+  struct Case { double v; int decimals; const char* text; };
+  const Case cases[] = {{2.5, 2, "2.50"}, {2.5, 0, "2"}, {3.5, 0, "4"}, {0.125, 2, "0.12"},
+                        {1.005, 2, "1.00"}, {-1.25, 1, "-1.2"}, {1e20, 1, "100000000000000000000.0"},
+                        {0.5, -3, "0"}, {INFINITY, 2, "inf"}};
+  for (const auto& c : cases) EXPECT_EQ(format_fixed(c.v, c.decimals), c.text) << c.v << " " << c.decimals;
 }
 
 }  // namespace
