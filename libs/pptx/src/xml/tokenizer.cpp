@@ -30,6 +30,16 @@ void Tokenizer::fail(Token& token, std::string_view what) {
   token.error = core::format("{} at byte {}", what, pos_);
 }
 
+void Tokenizer::skip_past(Token& token, std::size_t opener, std::string_view terminator, TokenKind kind,
+                          std::string_view what) {
+  const std::size_t body = pos_ + opener;
+  const std::size_t close = find(in_, terminator, body);
+  if (close == std::string_view::npos) return fail(token, what);
+  token.kind = kind;
+  token.text = in_.substr(body, close - body);
+  pos_ = close + terminator.size();
+}
+
 void Tokenizer::next(Token& token) {
   if (failed_) {
     token.kind = TokenKind::Error;
@@ -64,28 +74,9 @@ void Tokenizer::reference(Token& token) {
 
 void Tokenizer::markup(Token& token) {
   const std::string_view rest = in_.substr(pos_);
-  if (rest.starts_with("</")) {
-    const std::size_t gt = find(in_, ">", pos_ + 2);
-    if (gt == std::string_view::npos) return fail(token, "unclosed end tag");
-    token.kind = TokenKind::EndTag;
-    pos_ = gt + 1;
-    return;
-  }
-  if (rest.starts_with("<!--")) {
-    const std::size_t close = find(in_, "-->", pos_ + 4);
-    if (close == std::string_view::npos) return fail(token, "unclosed comment");
-    token.kind = TokenKind::Ignored;
-    pos_ = close + 3;
-    return;
-  }
-  if (rest.starts_with("<![CDATA[")) {
-    const std::size_t close = find(in_, "]]>", pos_ + 9);
-    if (close == std::string_view::npos) return fail(token, "unclosed CDATA section");
-    token.kind = TokenKind::CData;
-    token.text = in_.substr(pos_ + 9, close - pos_ - 9);
-    pos_ = close + 3;
-    return;
-  }
+  if (rest.starts_with("</")) return skip_past(token, 2, ">", TokenKind::EndTag, "unclosed end tag");
+  if (rest.starts_with("<!--")) return skip_past(token, 4, "-->", TokenKind::Ignored, "unclosed comment");
+  if (rest.starts_with("<![CDATA[")) return skip_past(token, 9, "]]>", TokenKind::CData, "unclosed CDATA section");
   if (rest.starts_with("<!")) {
     if (!starts_with_ci(rest.substr(2), "DOCTYPE")) return fail(token, "unknown markup after \"<!\"");
     // The declaration ends at the ">" that balances its "<", whatever an
@@ -107,13 +98,8 @@ void Tokenizer::markup(Token& token) {
     }
     return fail(token, "unclosed document type declaration");
   }
-  if (rest.starts_with("<?")) {
-    const std::size_t close = find(in_, "?>", pos_ + 2);
-    if (close == std::string_view::npos) return fail(token, "unclosed processing instruction or declaration");
-    token.kind = TokenKind::Ignored;
-    pos_ = close + 2;
-    return;
-  }
+  if (rest.starts_with("<?"))
+    return skip_past(token, 2, "?>", TokenKind::Ignored, "unclosed processing instruction or declaration");
   start_tag(token);
 }
 

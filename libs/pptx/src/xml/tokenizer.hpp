@@ -40,6 +40,10 @@ class Tokenizer {
   void markup(Token& token);
   void start_tag(Token& token);
   void reference(Token& token);
+  // Markup of `opener` bytes that runs to `terminator`: a token of `kind` with
+  // the text between them, or an error saying `what` when none follows.
+  void skip_past(Token& token, std::size_t opener, std::string_view terminator, TokenKind kind,
+                 std::string_view what);
   void fail(Token& token, std::string_view what);
 
   std::string_view in_;
