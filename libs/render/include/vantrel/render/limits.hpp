@@ -2,6 +2,7 @@
 // piece of input-driven work.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 namespace vantrel::render {
 
@@ -31,5 +32,12 @@ inline constexpr double MAX_OUTLINE_DEVICE_EXTENT = 10'000'000.0;
 inline constexpr std::size_t IMAGE_SURFACE_CACHE_ENTRIES = 8;
 
 // ---- end of raster context and PNG encoding ----
+
+// ---- Slide job and pipeline ----
+
+// Largest canvas side in pixels; every side fits the rasterizer's 16-bit sizes.
+inline constexpr std::uint32_t MAX_CANVAS_SIDE = 16000;
+
+// ---- end of slide job and pipeline ----
 
 }  // namespace vantrel::render
