@@ -4,9 +4,11 @@
 // a parent, the child always winning; plus the small plain-text helpers.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -175,8 +177,33 @@ struct Math {
 
 using TextRunKind = std::variant<run_kind::Run, run_kind::Break, run_kind::Field, run_kind::Math>;
 
+// The run properties of one run, held as one immutable copy that the pieces
+// of a run split at its line breaks share. A default handle holds properties
+// with every field unset; two handles compare equal when their properties do.
+class RunPropertiesHandle {
+ public:
+  RunPropertiesHandle() : properties_(unset()) {}
+  RunPropertiesHandle(RunProperties properties)  // NOLINT: implicit by design
+      : properties_(std::make_shared<const RunProperties>(std::move(properties))) {}
+  const RunProperties& operator*() const { return *properties_; }
+  const RunProperties* operator->() const { return properties_.get(); }
+  const RunProperties& get() const { return *properties_; }
+  // Whether two handles share one copy.
+  bool shares_with(const RunPropertiesHandle& other) const { return properties_ == other.properties_; }
+  friend bool operator==(const RunPropertiesHandle& a, const RunPropertiesHandle& b) {
+    return a.properties_ == b.properties_ || *a.properties_ == *b.properties_;
+  }
+
+ private:
+  static const std::shared_ptr<const RunProperties>& unset() {
+    static const auto empty = std::make_shared<const RunProperties>();
+    return empty;
+  }
+  std::shared_ptr<const RunProperties> properties_;
+};
+
 struct TextRun {
-  RunProperties properties;
+  RunPropertiesHandle properties;
   TextRunKind kind;
   std::string text;
   friend bool operator==(const TextRun&, const TextRun&) = default;
