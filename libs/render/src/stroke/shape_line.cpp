@@ -8,7 +8,6 @@
 #include "vantrel/render/stroke.hpp"
 
 namespace vantrel::render {
-
 namespace {
 
 // The width of a line whose width is unset, in points.
@@ -59,6 +58,25 @@ core::Path whole_outline(const geom::BuiltGeometry& geometry) {
   return path;
 }
 
+// A layer that keeps only what lies outside the shape's outline, so that a
+// line of twice the width shows its full width outside a picture.
+void push_outside_clip_layer(RasterContext& context, const ShapeLineRequest& request, double line_width) {
+  const double e = request.width + request.height + 8.0 * line_width;
+  core::Path clip;
+  clip.move_to({-e, -e});
+  clip.line_to({request.width + e, -e});
+  clip.line_to({request.width + e, request.height + e});
+  clip.line_to({-e, request.height + e});
+  clip.close();
+  clip.append(whole_outline(*request.geometry));
+  context.set_transform(request.transform);
+  context.set_fill_rule(FillRule::EvenOdd);
+  LayerSettings layer;
+  layer.clip = std::move(clip);
+  context.push_layer(std::move(layer));
+  context.set_fill_rule(FillRule::NonZero);
+}
+
 }  // namespace
 
 void draw_shape_line(RasterContext& context, const model::StyleContext& style, const ShapeLineRequest& request) {
@@ -103,22 +121,7 @@ void draw_shape_line(RasterContext& context, const model::StyleContext& style, c
   bool border_layer = false;
   if (std::holds_alternative<model::shape_kind::Picture>(shape.kind) && !picture_has_bevel_scene(request.effects)) {
     if (auto outside = outside_stroke_line(stroke_line, wl)) {
-      // Twice the width with the picture's inside clipped away: a border of
-      // the full width lying wholly outside the picture.
-      const double e = request.width + request.height + 8.0 * wl;
-      core::Path clip;
-      clip.move_to({-e, -e});
-      clip.line_to({request.width + e, -e});
-      clip.line_to({request.width + e, request.height + e});
-      clip.line_to({-e, request.height + e});
-      clip.close();
-      clip.append(whole_outline(geometry));
-      context.set_transform(request.transform);
-      context.set_fill_rule(FillRule::EvenOdd);
-      LayerSettings layer;
-      layer.clip = std::move(clip);
-      context.push_layer(std::move(layer));
-      context.set_fill_rule(FillRule::NonZero);
+      push_outside_clip_layer(context, request, wl);
       stroke_line = std::move(*outside);
       stroke_width = 2.0 * wl;
       border_layer = true;
@@ -133,14 +136,10 @@ void draw_shape_line(RasterContext& context, const model::StyleContext& style, c
     if (!sub_path.stroke || !(opacity > 0.0)) continue;
     core::Path untrimmed = sub_path.elements;
     if (map_local) untrimmed.transform(request.local);
-    if (&sub_path == first_stroked && (head_inset != 0.0 || tail_inset != 0.0)) {
-      const core::Path trimmed = trim_path_ends(untrimmed, head_inset, tail_inset);
-      stroke_outline(context, style, stroke_line, request.line_style_color, trimmed, &untrimmed, request.base,
-                     stroke_width, opacity);
-    } else {
-      stroke_outline(context, style, stroke_line, request.line_style_color, untrimmed, &untrimmed, request.base,
-                     stroke_width, opacity);
-    }
+    const bool shortened = &sub_path == first_stroked && (head_inset != 0.0 || tail_inset != 0.0);
+    const core::Path trimmed = shortened ? trim_path_ends(untrimmed, head_inset, tail_inset) : core::Path{};
+    stroke_outline(context, style, stroke_line, request.line_style_color, shortened ? trimmed : untrimmed,
+                   &untrimmed, request.base, stroke_width, opacity);
   }
 
   if (ends_apply) {
