@@ -59,4 +59,45 @@ inline constexpr std::size_t kMaxBulletChars = 4;
 inline constexpr std::size_t kMaxTabStops = 64;
 // --- end of DrawingML property readers ---
 
+// --- shape reader: shape trees, custom geometry, text bodies ---
+// Shapes produced under one shape-reading state before reading stops.
+inline constexpr std::uint64_t kShapeReadBudget = 20'000;
+// Deepest group level at which a shape tree is still read; a part's own tree is level 0.
+inline constexpr std::uint32_t kMaxGroupDepth = 32;
+// gd elements of a preset geometry's avLst looked at.
+inline constexpr std::size_t kMaxPresetAdjustGuides = 16;
+// Largest N of a preset adjust name "adjN".
+inline constexpr std::uint64_t kMaxPresetAdjustNumber = 16;
+// Highest index a shape style reference may carry.
+inline constexpr std::uint32_t kMaxStyleRefIndex = 1'003;
+// path elements of one custom geometry read.
+inline constexpr std::size_t kMaxCustomGeometryPaths = 1'000;
+// Child elements of one custom geometry path looked at as commands.
+inline constexpr std::size_t kMaxPathCommands = 100'000;
+// gd elements of one avLst or gdLst evaluated.
+inline constexpr std::size_t kMaxGuidesPerList = 5'000;
+// Operands read from one guide formula.
+inline constexpr std::size_t kMaxGuideOperands = 3;
+// Named values one custom-geometry path may hold, built-in guides included.
+inline constexpr std::size_t kMaxGuideValues = 10'000;
+// Magnitude of every guide value, operand and path-data number.
+inline constexpr double kMaxGuideMagnitude = 1e15;
+// Cubic curves one arcTo becomes.
+inline constexpr int kMaxArcCurves = 16;
+// bmk elements of one media element read.
+inline constexpr std::size_t kMaxMediaBookmarks = 1'000;
+// Paragraphs of one text body read.
+inline constexpr std::size_t kMaxParagraphsPerBody = 100'000;
+// Runs of one paragraph (text, breaks, fields and math zones together).
+inline constexpr std::size_t kMaxRunsPerParagraph = 10'000;
+// Text columns of one body; more are taken as this many.
+inline constexpr std::int64_t kMaxTextColumns = 16;
+// gd elements of one text warp's avLst looked at.
+inline constexpr std::size_t kMaxWarpGuides = 16;
+// Largest N of a text-warp adjust name "adjN".
+inline constexpr std::uint64_t kMaxWarpAdjustNumber = 8;
+// Magnitude of a text-warp adjust value.
+inline constexpr double kMaxWarpAdjustMagnitude = 1e9;
+// --- end of shape reader ---
+
 }  // namespace vantrel::pptx::limits

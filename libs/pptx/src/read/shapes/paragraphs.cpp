@@ -1,0 +1,103 @@
+// Paragraphs (p) and their runs: text runs split at line breaks, breaks,
+// fields and math zones, at most kMaxRunsPerParagraph of them. The pieces of
+// a run split at its line breaks share one copy of its properties.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shape_tree_readers.hpp"
+#include "vantrel/pptx/drawingml.hpp"
+#include "vantrel/pptx/limits.hpp"
+
+namespace vantrel::pptx::shapes {
+namespace {
+
+bool is_line_break_char(char c) { return c == '\n' || c == '\v'; }
+
+bool has_room(const model::Paragraph& paragraph) { return paragraph.runs.size() < limits::kMaxRunsPerParagraph; }
+
+model::RunPropertiesHandle run_properties_of(ReadContext& ctx, const PartContext& part, const XmlElement& run) {
+  const XmlElement* r_pr = child(run, "rPr");
+  if (r_pr == nullptr) return {};
+  return read_run_properties(ctx, part, *r_pr);
+}
+
+std::string text_of_first_t(const XmlElement& run) {
+  const XmlElement* t = child(run, "t");
+  return t != nullptr ? text_content(*t) : std::string();
+}
+
+// Appends the run's text segment by segment, a break before every segment
+// but the first, until the paragraph is full.
+void append_text_run(model::Paragraph& paragraph, const model::RunPropertiesHandle& properties,
+                     std::string_view text) {
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = start;
+    while (end < text.size() && !is_line_break_char(text[end])) ++end;
+    if (start > 0) {
+      if (!has_room(paragraph)) return;
+      paragraph.runs.push_back({properties, model::run_kind::Break{}, {}});
+    }
+    if (end > start) {
+      if (!has_room(paragraph)) return;
+      paragraph.runs.push_back({properties, model::run_kind::Run{}, std::string(text.substr(start, end - start))});
+    }
+    if (end == text.size()) return;
+    start = end + 1;
+  }
+}
+
+model::TextRun read_math_zone(const PartContext& part, const XmlElement& zone) {
+  model::TextRun run;
+  std::vector<const XmlElement*> texts;
+  collect_descendants(zone, "t", 0, texts);
+  for (const XmlElement* t : texts) run.text += text_content(*t);
+  std::string xml;
+  for (const XmlNode& node : zone.children)
+    if (const auto* c = std::get_if<XmlElement>(&node)) xml += serialize_with_part_namespaces(part, *c);
+  run.kind = model::run_kind::Math{std::move(xml)};
+  return run;
+}
+
+void read_paragraph_child(ReadContext& ctx, const PartContext& part, model::Paragraph& paragraph,
+                          const XmlElement& element) {
+  const std::string_view name = local_name(element.name);
+  if (name == "pPr") {
+    ParagraphPropertiesRead read = read_paragraph_properties(ctx, part, element);
+    model::RunProperties default_run = read.default_run ? std::move(*read.default_run)
+                                                        : std::move(paragraph.properties.default_run);
+    paragraph.properties = std::move(read.properties);
+    paragraph.properties.default_run = std::move(default_run);
+    paragraph.level = read.level.value_or(0);
+  } else if (name == "endParaRPr") {
+    paragraph.end_properties = read_run_properties(ctx, part, element);
+  } else if (name == "br") {
+    if (has_room(paragraph)) paragraph.runs.push_back({run_properties_of(ctx, part, element), model::run_kind::Break{}, {}});
+  } else if (name == "fld") {
+    if (!has_room(paragraph)) return;
+    model::run_kind::Field field{std::string(attr(element, "type").value_or(""))};
+    paragraph.runs.push_back({run_properties_of(ctx, part, element), std::move(field), text_of_first_t(element)});
+  } else if (name == "r") {
+    append_text_run(paragraph, run_properties_of(ctx, part, element), text_of_first_t(element));
+  } else if (name == "m") {
+    if (has_room(paragraph)) paragraph.runs.push_back(read_math_zone(part, element));
+  }
+}
+
+}  // namespace
+
+std::string serialize_with_part_namespaces(const PartContext& part, const XmlElement& element) {
+  std::vector<XmlAttribute> declarations = part.root_namespaces;
+  declarations.insert(declarations.end(), part.nested_namespaces.begin(), part.nested_namespaces.end());
+  return serialize_fragment(element, declarations);
+}
+
+model::Paragraph read_paragraph(ReadContext& ctx, const PartContext& part, const XmlElement& p) {
+  model::Paragraph paragraph;
+  for (const XmlNode& node : p.children)
+    if (const auto* c = std::get_if<XmlElement>(&node)) read_paragraph_child(ctx, part, paragraph, *c);
+  return paragraph;
+}
+
+}  // namespace vantrel::pptx::shapes
