@@ -14,6 +14,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
@@ -33,17 +34,41 @@ namespace vantrel::pptx {
 class XmlString {
  public:
   XmlString() noexcept { set_inline_size(0); }
-  XmlString(std::string_view text);                       // NOLINT: implicit by design
+  XmlString(std::string_view text) {  // NOLINT: implicit by design
+    if (text.size() > kInlineCapacity) {
+      assign_heap(text);
+    } else {
+      if (!text.empty()) std::memcpy(bytes_, text.data(), text.size());
+      set_inline_size(text.size());
+    }
+  }
   XmlString(const char* text) : XmlString(std::string_view(text)) {}  // NOLINT
   XmlString(const std::string& text) : XmlString(std::string_view(text)) {}  // NOLINT
   XmlString(const XmlString& other) : XmlString(other.view()) {}
-  XmlString(XmlString&& other) noexcept;
+  XmlString(XmlString&& other) noexcept {
+    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+    other.set_inline_size(0);
+  }
   XmlString& operator=(const XmlString& other);
-  XmlString& operator=(XmlString&& other) noexcept;
-  ~XmlString();
+  XmlString& operator=(XmlString&& other) noexcept {
+    if (this != &other) {
+      if (!is_inline()) free_heap();
+      std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+      other.set_inline_size(0);
+    }
+    return *this;
+  }
+  ~XmlString() {
+    if (!is_inline()) free_heap();
+  }
 
   std::string_view view() const noexcept {
-    return is_inline() ? std::string_view(inline_, inline_size()) : std::string_view(heap_.ptr, heap_.size);
+    if (is_inline()) return std::string_view(bytes_, inline_size());
+    const char* ptr = nullptr;
+    std::uint32_t size = 0;
+    std::memcpy(&ptr, bytes_, sizeof ptr);
+    std::memcpy(&size, bytes_ + sizeof ptr, sizeof size);
+    return std::string_view(ptr, size);
   }
   operator std::string_view() const noexcept { return view(); }  // NOLINT: implicit by design
   operator std::string() const { return std::string(view()); }   // NOLINT: implicit by design
@@ -60,20 +85,15 @@ class XmlString {
   static constexpr std::size_t kInlineCapacity = 15;
   static constexpr unsigned char kHeapTag = 0xFF;
 
-  bool is_inline() const noexcept { return static_cast<unsigned char>(inline_[kInlineCapacity]) != kHeapTag; }
-  std::size_t inline_size() const noexcept { return static_cast<unsigned char>(inline_[kInlineCapacity]); }
-  void set_inline_size(std::size_t n) noexcept { inline_[kInlineCapacity] = static_cast<char>(n); }
-  void assign(std::string_view text);
-  void release() noexcept;
+  // Inline: the text in bytes_[0..15) and its size in bytes_[15]. On the
+  // heap: the pointer in bytes_[0..8), the size in bytes_[8..12) and kHeapTag in bytes_[15].
+  bool is_inline() const noexcept { return static_cast<unsigned char>(bytes_[kInlineCapacity]) != kHeapTag; }
+  std::size_t inline_size() const noexcept { return static_cast<unsigned char>(bytes_[kInlineCapacity]); }
+  void set_inline_size(std::size_t n) noexcept { bytes_[kInlineCapacity] = static_cast<char>(n); }
+  void assign_heap(std::string_view text);
+  void free_heap() noexcept;
 
-  struct Heap {
-    char* ptr;
-    std::uint32_t size;
-  };
-  union {
-    char inline_[kInlineCapacity + 1];
-    Heap heap_;
-  };
+  alignas(8) char bytes_[kInlineCapacity + 1];
 };
 
 struct XmlAttribute {
