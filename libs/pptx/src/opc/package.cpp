@@ -38,7 +38,9 @@ class ReadBuffer {
     const std::size_t want = std::min(most_ - filled, std::clamp(filled, kMinReadStepBytes, kMaxReadStepBytes));
     if (bytes_.capacity() - filled < want) {
       const std::uint64_t grown = std::max<std::uint64_t>({bytes_.capacity() * 2, filled + want, declared_});
-      bytes_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(grown, most_)));
+      // Reaching the limit means the one byte beyond it is asked for next:
+      // reserve it now rather than move the whole buffer for it.
+      bytes_.reserve(grown + 1 >= most_ ? most_ : static_cast<std::size_t>(grown));
     }
     bytes_.resize(filled + want);
     return std::span(bytes_).subspan(filled);
