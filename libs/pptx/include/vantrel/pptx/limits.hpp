@@ -59,6 +59,34 @@ inline constexpr std::size_t kMaxBulletChars = 4;
 inline constexpr std::size_t kMaxTabStops = 64;
 // --- end of DrawingML property readers ---
 
+// --- presentation reader: presentation part, masters, themes, table styles, slides, fonts ---
+// sldId elements of the slide list considered.
+inline constexpr std::size_t kMaxSlideIds = 10'000;
+// Layout candidates of one master examined.
+inline constexpr std::size_t kMaxLayoutCandidates = 1'000;
+// Ids the default master may take from the id counter.
+inline constexpr std::uint32_t kDefaultMasterIdRange = 200;
+// Shortest and longest slide or notes side kept, in points.
+inline constexpr double kMinSlideSide = 1.0;
+inline constexpr double kMaxSlideSide = 20'000.0;
+// Largest first slide number.
+inline constexpr std::int64_t kMaxFirstSlideNumber = 9'999;
+// tblStyle elements of the table-styles part considered.
+inline constexpr std::size_t kMaxTableStyles = 256;
+// Element children of one theme style list read.
+inline constexpr std::size_t kMaxThemeStyleEntries = 16;
+// Entries a short theme style list is filled up to.
+inline constexpr std::size_t kThemeStyleFillUp = 3;
+// Script fonts of one theme font collection kept.
+inline constexpr std::size_t kMaxScriptFonts = 256;
+// embeddedFont elements considered.
+inline constexpr std::size_t kMaxEmbeddedFonts = 64;
+// Characters kept of an embedded font's typeface.
+inline constexpr std::size_t kMaxEmbeddedTypefaceChars = 255;
+// Bytes of one embedded font part registered.
+inline constexpr std::size_t kMaxEmbeddedFontBytes = 33'554'432;
+// --- end of presentation reader ---
+
 // --- shape reader: shape trees, custom geometry, text bodies ---
 // Shapes produced under one shape-reading state before reading stops.
 inline constexpr std::uint64_t kShapeReadBudget = 20'000;

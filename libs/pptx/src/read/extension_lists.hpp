@@ -1,0 +1,19 @@
+// Extension lists of masters, layouts and slides kept as XML text.
+#pragma once
+#include <optional>
+#include <span>
+#include <string>
+
+#include "vantrel/pptx/read_context.hpp"
+#include "vantrel/pptx/xml.hpp"
+
+namespace vantrel::pptx {
+
+// Appends the fragment of each element child, in order; texts are passed over.
+void collect_ext_fragments(std::span<const XmlNode> remaining, const PartContext& part, std::string& text);
+
+// The root's extLst as the fragments of its element children; none without
+// an extLst or when it holds any relationship reference.
+std::optional<std::string> read_part_extension_xml(const XmlElement& root, const PartContext& part);
+
+}  // namespace vantrel::pptx

@@ -1,0 +1,7 @@
+#include "read/reader_steps.hpp"
+
+namespace vantrel::pptx {
+
+void read_view_properties(ReadContext&, const PartContext&, model::Presentation&) {}
+
+}  // namespace vantrel::pptx

@@ -1,0 +1,56 @@
+// Helpers of the presentation reader tests: a deck read to the model, a bare
+// read context for part readers, and the namespace declarations of fixtures.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vantrel/pptx/package.hpp"
+#include "vantrel/pptx/read_context.hpp"
+#include "vantrel/pptx/read_presentation.hpp"
+#include "vantrel/pptx/xml.hpp"
+#include "vantrel/testsupport/deck_builder.hpp"
+
+namespace vantrel::pptx::testing {
+
+// xmlns declarations of the p, a and r prefixes, for a root start tag.
+inline std::string reader_namespaces() {
+  return "xmlns:p=\"" + std::string(testsupport::kNsP) + "\" xmlns:a=\"" + std::string(testsupport::kNsA) +
+         "\" xmlns:r=\"" + std::string(testsupport::kNsR) + "\"";
+}
+
+inline XmlElement xml_of(std::string_view xml) {
+  auto tree = build_element_tree(xml);
+  EXPECT_TRUE(tree.ok()) << xml;
+  return tree.ok() ? std::move(tree).value() : XmlElement{};
+}
+
+// The deck read, or a failed test and an empty presentation.
+inline LoadedPresentation load_deck(const testsupport::DeckBuilder& deck) {
+  auto result = read_presentation(deck.build());
+  EXPECT_TRUE(result.ok()) << (result.ok() ? "" : result.error().display());
+  return result.ok() ? std::move(result).value() : LoadedPresentation{};
+}
+
+// A read context over an empty package and a part context with the given
+// root namespace declarations, for readers handed a single element.
+class BareReader {
+ public:
+  explicit BareReader(std::string_view root_xml = "<r/>") {
+    ctx_ = std::make_unique<ReadContext>(ReadContext{package_});
+    part_.root_namespaces = root_namespace_declarations(xml_of(root_xml));
+  }
+  ReadContext& ctx() { return *ctx_; }
+  const PartContext& part() const { return part_; }
+
+ private:
+  Package package_;
+  std::unique_ptr<ReadContext> ctx_;
+  PartContext part_;
+};
+
+}  // namespace vantrel::pptx::testing
