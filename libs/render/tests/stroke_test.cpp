@@ -244,17 +244,17 @@ TEST(CompoundLines, DoubleLineShowsTwoBandsWithAGapBetween) {
 
 TEST(LinePaint, SolidWithOpacityAndBlackForOtherFills) {
   model::Line line = solid_line(model::pack_rgba(255, 0, 0, 200));
-  const auto solid = std::get<SolidPaint>(line_paint(plain_style(), line, std::nullopt, 0.5));
+  const auto solid = std::get<SolidPaint>(line_paint(plain_style(), line, std::nullopt, 0.5, Path{}, 1));
   EXPECT_EQ(solid.color, (ColorF{1, 0, 0, 100.0f / 255.0f}));
 
   line.fill = model::PatternFill{};
-  EXPECT_EQ(std::get<SolidPaint>(line_paint(plain_style(), line, std::nullopt, 0.5)).color,
+  EXPECT_EQ(std::get<SolidPaint>(line_paint(plain_style(), line, std::nullopt, 0.5, Path{}, 1)).color,
             (ColorF{0, 0, 0, 128.0f / 255.0f}));
   line.fill.reset();
-  EXPECT_EQ(std::get<SolidPaint>(line_paint(plain_style(), line, std::nullopt, 7)).color, (ColorF{0, 0, 0, 1}));
+  EXPECT_EQ(std::get<SolidPaint>(line_paint(plain_style(), line, std::nullopt, 7, Path{}, 1)).color, (ColorF{0, 0, 0, 1}));
 
   line.fill = model::SolidFill{model::scheme_color(model::SchemeColor::phClr)};
-  EXPECT_EQ(std::get<SolidPaint>(line_paint(plain_style(), line, model::pack_rgba(0, 0, 255, 255), 1)).color,
+  EXPECT_EQ(std::get<SolidPaint>(line_paint(plain_style(), line, model::pack_rgba(0, 0, 255, 255), 1, Path{}, 1)).color,
             (ColorF{0, 0, 1, 1}));
 }
 

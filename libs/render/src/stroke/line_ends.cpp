@@ -20,7 +20,8 @@ void draw_line_ends(RasterContext& context, const model::StyleContext& style, co
   const core::Path& sub_path = stroked->elements;
   std::vector<LineEndHead> heads = line_end_heads(line, sub_path, local_transform, width);
   if (heads.empty()) return;
-  const Paint paint = line_paint(style, line, style_color, 1.0);
+  const Paint paint =
+      line_paint(style, line, style_color, 1.0, sub_path.transformed(local_transform), width);
   for (LineEndHead& head : heads) {
     context.set_transform(transform);
     context.set_paint(paint);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "vantrel/core/numbers.hpp"
+#include "vantrel/render/gradient_paint.hpp"
 #include "vantrel/render/stroke.hpp"
 
 namespace vantrel::render {
@@ -21,10 +22,19 @@ ColorF line_color(model::PackedColor color, double opacity) {
 }
 
 Paint line_paint(const model::StyleContext& style, const model::Line& line,
-                 std::optional<model::PackedColor> style_color, double opacity) {
+                 std::optional<model::PackedColor> style_color, double opacity, const core::Path& bounds_path,
+                 double width) {
   if (line.fill) {
     if (const auto* solid = std::get_if<model::SolidFill>(&*line.fill))
       return SolidPaint{line_color(model::resolve_color(style, solid->color, style_color), opacity)};
+    const auto* gradient = std::get_if<model::GradientFill>(&*line.fill);
+    const std::optional<core::Rect> box = bounds_path.bounding_box();
+    if (gradient && !gradient->stops.empty() && box) {
+      const double half = width / 2;
+      const core::Rect grown{box->x0 - half, box->y0 - half, box->x1 + half, box->y1 + half};
+      return make_gradient_paint(*gradient, resolve_stop_colors(gradient->stops, style, style_color),
+                                 gradient_tile_rect(grown, gradient->tile_rect), opacity);
+    }
   }
   return SolidPaint{line_color(model::OPAQUE_BLACK, opacity)};
 }

@@ -8,11 +8,11 @@ namespace vantrel::render {
 
 void stroke_outline(RasterContext& context, const model::StyleContext& style, const model::Line& line,
                     std::optional<model::PackedColor> style_color, const core::Path& path,
-                    [[maybe_unused]] const core::Path* bounds_path, const core::Affine& transform, double width,
+                    const core::Path* bounds_path, const core::Affine& transform, double width,
                     double opacity) {
   StrokePlan plan = plan_stroke(line, path, transform, width);
   context.set_transform(transform);
-  context.set_paint(line_paint(style, line, style_color, opacity));
+  context.set_paint(line_paint(style, line, style_color, opacity, bounds_path ? *bounds_path : path, width));
   for (StrokePass& pass : plan.passes) {
     context.set_stroke(std::move(pass.settings));
     context.stroke_path(pass.path);

@@ -40,4 +40,30 @@ inline constexpr std::uint32_t MAX_CANVAS_SIDE = 16000;
 
 // ---- end of slide job and pipeline ----
 
+// ---- Shapes and fills ----
+
+// Group nesting below a slide's top-level shapes that is drawn; deeper
+// subtrees are skipped.
+inline constexpr unsigned MAX_SHAPE_TREE_DEPTH = 32;
+// Shapes one slide draws in one pass (the normal pass, or all group-shadow
+// passes together); later shapes are skipped.
+inline constexpr std::uint64_t MAX_SHAPES_PER_PASS = 100'000;
+// Margin in points around a shape's box that its line and effects add to the
+// content bounds.
+inline constexpr double MAX_CONTENT_MARGIN = 2000.0;
+// Cells on the longer side of a path gradient's grid.
+inline constexpr double PATH_GRADIENT_MAX_CELLS_PER_SIDE = 384.0;
+// Cells on either side of a path gradient's grid, whatever the shape's size.
+inline constexpr std::uint32_t PATH_GRADIENT_MAX_GRID_SIDE = 4096;
+// Cells times outline segments one path gradient may test.
+inline constexpr std::uint64_t PATH_GRADIENT_WORK_BUDGET = 64'000'000;
+// Outline segments a path gradient keeps however large its grid.
+inline constexpr std::uint64_t PATH_GRADIENT_MIN_SEGMENTS = 8;
+// Work units one slide may spend on input-driven raster work that its own
+// structure limits do not bound in total (path-gradient cells times segments);
+// ordinary slides spend well under a tenth of it.
+inline constexpr std::uint64_t SLIDE_WORK_BUDGET = 2'000'000'000;
+
+// ---- end of shapes and fills ----
+
 }  // namespace vantrel::render

@@ -20,7 +20,9 @@
 #include "vantrel/model/drawing.hpp"
 #include "vantrel/model/presentation.hpp"
 #include "vantrel/model/shape.hpp"
+#include "vantrel/render/limits.hpp"
 #include "vantrel/render/rendered_slide.hpp"
+#include "vantrel/render/work_budget.hpp"
 
 namespace vantrel::render {
 
@@ -134,6 +136,9 @@ struct SlideRenderState {
   std::array<std::uint64_t, 2> shape_counts{};
   // Which of `shape_counts` is in use.
   std::uint8_t active_count = NORMAL_PASS_COUNTER;
+  // Raster work the slide may still spend (path-gradient cells times
+  // segments); refilled by the underlay at the start of every slide.
+  WorkBudget work_budget{SLIDE_WORK_BUDGET};
 };
 
 // Slides whose rendering faulted in this process; only ever increased.
