@@ -92,8 +92,8 @@ void draw_line(DecodedImage& canvas, std::int64_t y, std::int64_t left,
 }  // namespace
 
 GifFrameReader::GifFrameReader(std::unique_ptr<Input> input, std::unique_ptr<State> state,
-                               DecodedImage canvas)
-    : input_(std::move(input)), state_(std::move(state)), canvas_(std::move(canvas)) {}
+                               std::uint32_t width, std::uint32_t height)
+    : input_(std::move(input)), state_(std::move(state)), width_(width), height_(height) {}
 
 GifFrameReader::~GifFrameReader() = default;
 
@@ -115,11 +115,9 @@ std::unique_ptr<GifFrameReader> GifFrameReader::open(std::span<const std::uint8_
   if (!state->gif) return nullptr;
   const auto w = static_cast<std::uint64_t>(state->gif->SWidth);
   const auto h = static_cast<std::uint64_t>(state->gif->SHeight);
-  if (w == 0 || h == 0 || w * h > max_canvas_pixels) return nullptr;
-  auto canvas = allocate_image(w, h);
-  if (!canvas) return nullptr;
-  return std::unique_ptr<GifFrameReader>(
-      new GifFrameReader(std::move(input), std::move(state), std::move(*canvas)));
+  if (w == 0 || h == 0 || w * h > max_canvas_pixels || !within_decode_limit(w, h)) return nullptr;
+  return std::unique_ptr<GifFrameReader>(new GifFrameReader(
+      std::move(input), std::move(state), static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)));
 }
 
 std::optional<GifFrameInfo> GifFrameReader::next_frame(std::uint64_t max_area) {
@@ -162,6 +160,11 @@ std::optional<GifFrameInfo> GifFrameReader::next_frame(std::uint64_t max_area) {
   const auto area = static_cast<std::uint64_t>(rect.width) * static_cast<std::uint64_t>(rect.height);
   if (area == 0 || area > max_area) return std::nullopt;
   const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+  if (canvas_.pixels.empty()) {
+    auto canvas = allocate_image(width_, height_);
+    if (!canvas) return std::nullopt;
+    canvas_ = std::move(*canvas);
+  }
 
   if (disposal == DISPOSE_TO_PREVIOUS) state_->saved = canvas_.pixels;
   state_->line.resize(static_cast<std::size_t>(rect.width));

@@ -33,8 +33,8 @@ class GifFrameReader {
   GifFrameReader(const GifFrameReader&) = delete;
   GifFrameReader& operator=(const GifFrameReader&) = delete;
 
-  std::uint32_t width() const { return canvas_.width; }
-  std::uint32_t height() const { return canvas_.height; }
+  std::uint32_t width() const { return width_; }
+  std::uint32_t height() const { return height_; }
 
   // Decodes the next frame onto the canvas. None at the end of the sequence,
   // on a decoding error, or for a frame whose own area exceeds `max_area`
@@ -42,7 +42,8 @@ class GifFrameReader {
   // beyond the screen).
   std::optional<GifFrameInfo> next_frame(std::uint64_t max_area);
 
-  // The canvas as the last frame left it, straight RGBA.
+  // The canvas as the last frame left it, straight RGBA; allocated with the
+  // first frame, so that a file without one costs no canvas.
   const DecodedImage& canvas() const { return canvas_; }
   // Hands the canvas over; the reader is done with it.
   DecodedImage take_canvas() { return std::move(canvas_); }
@@ -52,10 +53,13 @@ class GifFrameReader {
   struct State;
 
  private:
-  GifFrameReader(std::unique_ptr<Input> input, std::unique_ptr<State> state, DecodedImage canvas);
+  GifFrameReader(std::unique_ptr<Input> input, std::unique_ptr<State> state, std::uint32_t width,
+                 std::uint32_t height);
 
   std::unique_ptr<Input> input_;
   std::unique_ptr<State> state_;
+  std::uint32_t width_ = 0;
+  std::uint32_t height_ = 0;
   DecodedImage canvas_;
 };
 

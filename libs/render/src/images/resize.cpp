@@ -22,6 +22,7 @@ struct Taps {
 struct Kernel {
   std::vector<Taps> taps;
   std::vector<std::int32_t> weights;
+  std::vector<float> float_weights;  // the same weights as fractions of 1
 };
 
 Kernel make_kernel(std::uint32_t source, std::uint32_t target) {
@@ -55,6 +56,8 @@ Kernel make_kernel(std::uint32_t source, std::uint32_t target) {
       if (q > k.weights[taps.offset + largest]) largest = i;
     }
     k.weights[taps.offset + largest] += static_cast<std::int32_t>(WEIGHT_ONE - total);
+    for (std::size_t i = 0; i < w.size(); ++i)
+      k.float_weights.push_back(static_cast<float>(k.weights[taps.offset + i]) / static_cast<float>(WEIGHT_ONE));
     k.taps.push_back(taps);
   }
   return k;
@@ -76,10 +79,10 @@ void store_weighted(std::uint8_t* o, std::int64_t r, std::int64_t g, std::int64_
   o[3] = to_byte(a);
 }
 
-// Every row of `in` (rows x in_width pixels) to out_width pixels. Opaque
-// pixels take the plain weighted sum; otherwise colour is weighted by alpha.
+// Pictures with transparency: every row of `in` (rows x in_width pixels) to
+// out_width pixels, colour weighted by alpha.
 void horizontal_pass(std::span<const std::uint8_t> in, std::size_t in_width, std::size_t rows,
-                     const Kernel& k, std::span<std::uint8_t> out, bool opaque) {
+                     const Kernel& k, std::span<std::uint8_t> out) {
   const std::size_t out_width = k.taps.size();
   for (std::size_t y = 0; y < rows; ++y) {
     const std::uint8_t* row = in.data() + y * in_width * 4;
@@ -90,18 +93,6 @@ void horizontal_pass(std::span<const std::uint8_t> in, std::size_t in_width, std
       const std::uint8_t* p = row + std::size_t{t.first} * 4;
       std::uint8_t* o = out_row + x * 4;
       std::int64_t r = 0, g = 0, b = 0, a = 0;
-      if (opaque) {
-        for (std::uint32_t i = 0; i < t.count; ++i, p += 4) {
-          r += std::int64_t{w[i]} * p[0];
-          g += std::int64_t{w[i]} * p[1];
-          b += std::int64_t{w[i]} * p[2];
-        }
-        o[0] = to_byte(r);
-        o[1] = to_byte(g);
-        o[2] = to_byte(b);
-        o[3] = 255;
-        continue;
-      }
       for (std::uint32_t i = 0; i < t.count; ++i, p += 4) {
         const std::int64_t wa = std::int64_t{w[i]} * p[3];
         r += wa * p[0];
@@ -117,7 +108,7 @@ void horizontal_pass(std::span<const std::uint8_t> in, std::size_t in_width, std
 // Every column of `in` (width pixels a row) to k.taps.size() rows, one output
 // row at a time so that source rows are read whole.
 void vertical_pass(std::span<const std::uint8_t> in, std::size_t width, const Kernel& k,
-                   std::span<std::uint8_t> out, bool opaque) {
+                   std::span<std::uint8_t> out) {
   const std::size_t row_bytes = width * 4;
   std::vector<std::int64_t> acc(row_bytes);
   for (std::size_t y = 0; y < k.taps.size(); ++y) {
@@ -127,10 +118,6 @@ void vertical_pass(std::span<const std::uint8_t> in, std::size_t width, const Ke
     for (std::uint32_t i = 0; i < t.count; ++i) {
       const std::uint8_t* row = in.data() + (std::size_t{t.first} + i) * row_bytes;
       const std::int64_t wi = w[i];
-      if (opaque) {
-        for (std::size_t j = 0; j < row_bytes; ++j) acc[j] += wi * row[j];
-        continue;
-      }
       for (std::size_t x = 0; x < width; ++x) {
         const std::uint8_t* p = row + x * 4;
         const std::int64_t wa = wi * p[3];
@@ -141,12 +128,77 @@ void vertical_pass(std::span<const std::uint8_t> in, std::size_t width, const Ke
       }
     }
     std::uint8_t* o = out.data() + y * row_bytes;
-    if (opaque) {
-      for (std::size_t j = 0; j < row_bytes; ++j) o[j] = to_byte(acc[j]);
-      continue;
-    }
     for (std::size_t x = 0; x < width; ++x)
       store_weighted(o + x * 4, acc[x * 4], acc[x * 4 + 1], acc[x * 4 + 2], acc[x * 4 + 3]);
+  }
+}
+
+// Opaque pictures (most photographs) take a faster way: rows first, where
+// whole source rows are summed in fixed-size blocks the compiler turns into
+// vector code, then columns of the much smaller result; colour only, in float.
+constexpr std::size_t BLOCK = 16;
+
+// acc[j] += w x row[j]. The buffers never overlap; saying so lets the
+// compiler vectorize the blocks (a byte pointer may otherwise alias anything).
+void accumulate_row(float* __restrict acc, const std::uint8_t* __restrict row, float w, std::size_t n) {
+  const std::size_t blocked = n / BLOCK * BLOCK;
+  std::size_t j = 0;
+  for (; j < blocked; j += BLOCK)
+    for (std::size_t b = 0; b < BLOCK; ++b) acc[j + b] += w * static_cast<float>(row[j + b]);
+  for (; j < n; ++j) acc[j] += w * static_cast<float>(row[j]);
+}
+
+// A weighted sum of bytes rounded back to a byte (the sums stay within 0..255
+// up to float error; the clamp catches that error).
+std::uint8_t float_to_byte(float v) {
+  const float r = v + 0.5f;
+  return static_cast<std::uint8_t>(r < 0.0f ? 0.0f : r > 255.0f ? 255.0f : r);
+}
+
+// out[j] = acc[j] as a byte, in blocks like accumulate_row.
+void store_row(const float* __restrict acc, std::uint8_t* __restrict out, std::size_t n) {
+  const std::size_t blocked = n / BLOCK * BLOCK;
+  std::size_t j = 0;
+  for (; j < blocked; j += BLOCK)
+    for (std::size_t b = 0; b < BLOCK; ++b) out[j + b] = float_to_byte(acc[j + b]);
+  for (; j < n; ++j) out[j] = float_to_byte(acc[j]);
+}
+
+void opaque_rows(std::span<const std::uint8_t> in, std::size_t row_bytes, const Kernel& k,
+                 std::span<std::uint8_t> out) {
+  std::vector<float> acc(row_bytes);
+  for (std::size_t y = 0; y < k.taps.size(); ++y) {
+    const Taps& t = k.taps[y];
+    std::fill(acc.begin(), acc.end(), 0.0f);
+    for (std::uint32_t i = 0; i < t.count; ++i) {
+      const std::uint8_t* row = in.data() + (std::size_t{t.first} + i) * row_bytes;
+      accumulate_row(acc.data(), row, k.float_weights[t.offset + i], row_bytes);
+    }
+    store_row(acc.data(), out.data() + y * row_bytes, row_bytes);
+  }
+}
+
+void opaque_columns(std::span<const std::uint8_t> in, std::size_t in_width, std::size_t rows, const Kernel& k,
+                    std::span<std::uint8_t> out) {
+  const std::size_t out_width = k.taps.size();
+  for (std::size_t y = 0; y < rows; ++y) {
+    const std::uint8_t* row = in.data() + y * in_width * 4;
+    std::uint8_t* o = out.data() + y * out_width * 4;
+    for (std::size_t x = 0; x < out_width; ++x, o += 4) {
+      const Taps& t = k.taps[x];
+      const float* w = k.float_weights.data() + t.offset;
+      const std::uint8_t* p = row + std::size_t{t.first} * 4;
+      float r = 0, g = 0, b = 0;
+      for (std::uint32_t i = 0; i < t.count; ++i, p += 4) {
+        r += w[i] * static_cast<float>(p[0]);
+        g += w[i] * static_cast<float>(p[1]);
+        b += w[i] * static_cast<float>(p[2]);
+      }
+      o[0] = float_to_byte(r);
+      o[1] = float_to_byte(g);
+      o[2] = float_to_byte(b);
+      o[3] = 255;
+    }
   }
 }
 
@@ -160,13 +212,20 @@ bool is_opaque(const DecodedImage& image) {
 
 DecodedImage resize_triangle(const DecodedImage& image, std::uint32_t width, std::uint32_t height) {
   const bool opaque = is_opaque(image);
-  std::vector<std::uint8_t> middle(std::size_t{width} * image.height * 4);
-  horizontal_pass(image.pixels, image.width, image.height, make_kernel(image.width, width), middle, opaque);
   DecodedImage out;
   out.width = width;
   out.height = height;
+  if (opaque) {
+    std::vector<std::uint8_t> middle(std::size_t{image.width} * height * 4);
+    opaque_rows(image.pixels, std::size_t{image.width} * 4, make_kernel(image.height, height), middle);
+    out.pixels.resize(std::size_t{width} * height * 4);
+    opaque_columns(middle, image.width, height, make_kernel(image.width, width), out.pixels);
+    return out;
+  }
+  std::vector<std::uint8_t> middle(std::size_t{width} * image.height * 4);
+  horizontal_pass(image.pixels, image.width, image.height, make_kernel(image.width, width), middle);
   out.pixels.resize(std::size_t{width} * height * 4);
-  vertical_pass(middle, width, make_kernel(image.height, height), out.pixels, opaque);
+  vertical_pass(middle, width, make_kernel(image.height, height), out.pixels);
   return out;
 }
 

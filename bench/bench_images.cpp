@@ -1,0 +1,50 @@
+// Picture decoding benchmark: a 4000 x 3000 JPEG decoded in full and brought
+// to its size class (1024 x 768 for a picture drawn 1000 pixels wide) with
+// the triangle filter, as a slide's picture fill asks for it.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "../libs/render/tests/fixtures/image_encoders.cpp"
+#include "vantrel/render/picture.hpp"
+
+namespace {
+
+// Smooth gradients with some grain, so the file codes like a photograph.
+vantrel::testsupport::Rgba photo_like(std::uint32_t w, std::uint32_t h) {
+  vantrel::testsupport::Rgba image{w, h, {}};
+  image.pixels.resize(std::size_t{w} * h * 4);
+  std::uint32_t seed = 12345;
+  for (std::uint32_t y = 0; y < h; ++y) {
+    for (std::uint32_t x = 0; x < w; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      const int grain = static_cast<int>(seed >> 28) - 8;
+      auto* p = image.pixels.data() + (std::size_t{y} * w + x) * 4;
+      p[0] = static_cast<std::uint8_t>(std::clamp<int>(static_cast<int>(x * 255 / w) + grain, 0, 255));
+      p[1] = static_cast<std::uint8_t>(std::clamp<int>(static_cast<int>(y * 255 / h) + grain, 0, 255));
+      p[2] = static_cast<std::uint8_t>(std::clamp<int>(static_cast<int>((x + y) % 256) + grain, 0, 255));
+      p[3] = 255;
+    }
+  }
+  return image;
+}
+
+void BM_DecodeJpegToSizeClass(benchmark::State& state) {
+  const auto jpeg = vantrel::testsupport::encode_jpeg(photo_like(4000, 3000), 90);
+  for (auto _ : state) {
+    // A new buffer is a new picture, so every round decodes.
+    state.PauseTiming();
+    auto media = std::make_shared<const std::vector<std::uint8_t>>(jpeg);
+    state.ResumeTiming();
+    auto pixmap = vantrel::render::decode_picture_cached(media, 1000, {});
+    if (!pixmap || (*pixmap)->width != 1024 || (*pixmap)->height != 768) state.SkipWithError("bad result");
+    benchmark::DoNotOptimize(pixmap);
+  }
+  state.counters["jpeg_bytes"] = static_cast<double>(jpeg.size());
+}
+BENCHMARK(BM_DecodeJpegToSizeClass)->Unit(benchmark::kMillisecond);
+
+}  // namespace
