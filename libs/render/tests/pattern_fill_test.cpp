@@ -1,0 +1,101 @@
+// Tests of preset patterns: masks, canvas anchoring across shapes, opacity
+// and singular transforms.
+#include <gtest/gtest.h>
+
+#include "stroke_test_canvas.hpp"
+#include "vantrel/render/pattern_fill.hpp"
+
+namespace vantrel::render {
+namespace {
+
+using stroke_test::Canvas;
+
+constexpr model::PackedColor FG = model::OPAQUE_BLACK;
+constexpr model::PackedColor BG = model::OPAQUE_WHITE;
+
+// One pattern pixel is 0.75 user units; at 4/3 canvas pixels per unit it
+// covers exactly one canvas pixel.
+const core::Affine UNIT_PIXELS = core::Affine::scale(4.0 / 3.0, 4.0 / 3.0);
+
+core::Path box(double x0, double y0, double x1, double y1) {
+  core::Path p;
+  p.move_to({x0, y0});
+  p.line_to({x1, y0});
+  p.line_to({x1, y1});
+  p.line_to({x0, y1});
+  p.close();
+  return p;
+}
+
+Canvas pattern(std::string_view preset, const core::Affine& t = UNIT_PIXELS, double opacity = 1) {
+  Canvas canvas(24, 24);
+  draw_pattern_fill(canvas.context, preset, FG, BG, opacity, box(0, 0, 18, 18), t);
+  canvas.finish();
+  return canvas;
+}
+
+bool is_fg(const Canvas& c, int x, int y) { return c.at(x, y, 0) < 64; }
+
+TEST(PatternFill, PresetMasksPlacePixels) {
+  const Canvas horz = pattern("horz");
+  EXPECT_TRUE(is_fg(horz, 3, 0));
+  EXPECT_FALSE(is_fg(horz, 3, 1));
+  EXPECT_TRUE(is_fg(horz, 3, 8));
+
+  const Canvas vert = pattern("vert");
+  EXPECT_TRUE(is_fg(vert, 0, 5));
+  EXPECT_FALSE(is_fg(vert, 1, 5));
+
+  const Canvas down = pattern("dnDiag");
+  EXPECT_TRUE(is_fg(down, 0, 0));
+  EXPECT_TRUE(is_fg(down, 7, 7));
+  EXPECT_FALSE(is_fg(down, 7, 0));
+  const Canvas up = pattern("upDiag");
+  EXPECT_TRUE(is_fg(up, 7, 0));
+  EXPECT_FALSE(is_fg(up, 0, 0));
+
+  EXPECT_EQ(pattern_mask("nonsense"), pattern_mask("pct50"));
+  EXPECT_EQ(pattern_mask("Horz"), pattern_mask("pct50"));
+  const Canvas checker = pattern("pct50");
+  EXPECT_TRUE(is_fg(checker, 0, 0));
+  EXPECT_FALSE(is_fg(checker, 1, 0));
+}
+
+// Two shapes placed apart continue one pattern: cells are anchored at the
+// canvas origin, not at each shape.
+TEST(PatternFill, PhaseContinuesAcrossShapes) {
+  Canvas canvas(40, 12);
+  const core::Affine left = core::Affine::translate(0, 0) * UNIT_PIXELS;
+  const core::Affine right = core::Affine::translate(13, 0) * UNIT_PIXELS;
+  draw_pattern_fill(canvas.context, "vert", FG, BG, 1, box(0, 0, 9, 9), left);
+  draw_pattern_fill(canvas.context, "vert", FG, BG, 1, box(0, 0, 18, 9), right);
+  canvas.finish();
+  for (const int x : {0, 8, 16, 24, 32}) EXPECT_TRUE(is_fg(canvas, x, 4)) << x;
+  for (const int x : {1, 9, 17, 25, 33}) EXPECT_FALSE(is_fg(canvas, x, 4)) << x;
+}
+
+TEST(PatternFill, RepeatsEvery12PixelsAtScale2WhateverTheRotation) {
+  const core::Affine turned = core::Affine::scale(2, 2) * core::Affine::rotate_about(0.3, {6, 6});
+  Canvas canvas(24, 24);
+  draw_pattern_fill(canvas.context, "horz", FG, BG, 1, box(-10, -10, 30, 30), turned);
+  canvas.finish();
+  EXPECT_LT(canvas.at(5, 0, 0), 128);
+  EXPECT_LT(canvas.at(5, 12, 0), 128);
+  EXPECT_LT(canvas.at(17, 12, 0), 128);
+  EXPECT_GT(canvas.at(5, 6, 0), 250);
+}
+
+TEST(PatternFill, OpacityAndSingularTransforms) {
+  Canvas red(8, 8);
+  draw_pattern_fill(red.context, "pct90", model::pack_rgba(255, 0, 0, 255), model::pack_rgba(0, 0, 0, 0), 0.5,
+                    box(0, 0, 6, 6), UNIT_PIXELS);
+  red.finish();
+  EXPECT_EQ(red.at(1, 1, 0), 128);
+  EXPECT_EQ(red.at(1, 1, 3), 128);
+
+  const Canvas flat = pattern("pct50", core::Affine::scale(0, 1));
+  EXPECT_EQ(flat.row_alpha_sum(5), 0);
+}
+
+}  // namespace
+}  // namespace vantrel::render
