@@ -1,7 +1,8 @@
 // Speed and memory of build_element_tree over a large generated DrawingML
 // slide part: thousands of shapes with transforms, preset geometry, fills and
 // text bodies of several runs, written as PowerPoint writes them (one line).
-// Reports bytes per second and the tree's live heap bytes per input byte.
+// Reports bytes per second, the tree's live heap bytes per input byte, and
+// the bytes the tree asks for per input byte.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -47,15 +48,37 @@ std::string generate_slide(int shapes) {
 }
 
 // Arguments: shapes, and whether freeing the tree counts in the time.
+// Bytes the tree asks for: its nodes, attributes, child lists and heap texts,
+// without the allocator's rounding and headers.
+std::size_t requested_bytes(const vantrel::pptx::XmlElement& e) {
+  auto heap = [](const vantrel::pptx::XmlString& s) { return s.size() > 15 ? s.size() : 0; };
+  std::size_t n = heap(e.name) + e.attributes.capacity() * sizeof(vantrel::pptx::XmlAttribute) +
+                  e.children.capacity() * sizeof(vantrel::pptx::XmlNode);
+  for (const auto& a : e.attributes) n += heap(a.name) + heap(a.value);
+  for (const auto& c : e.children) {
+    if (const auto* text = std::get_if<std::string>(&c)) {
+      n += text->capacity() > 15 ? text->capacity() + 1 : 0;
+    } else {
+      n += requested_bytes(std::get<vantrel::pptx::XmlElement>(c));
+    }
+  }
+  return n;
+}
+
 void BM_BuildElementTree(benchmark::State& state) {
   const bool free_in_timing = state.range(1) != 0;
   const std::string xml = generate_slide(static_cast<int>(state.range(0)));
-  double tree_bytes = 0;
+  double tree_bytes = 0, requested = 0;
+  if (auto tree = vantrel::pptx::build_element_tree(xml); tree.ok())
+    requested = static_cast<double>(requested_bytes(tree.value()) + sizeof(vantrel::pptx::XmlElement));
   for (auto _ : state) {
     const std::int64_t before = g_live_bytes.load();
     auto tree = vantrel::pptx::build_element_tree(xml);
     tree_bytes = static_cast<double>(g_live_bytes.load() - before);
-    if (!tree.ok()) state.SkipWithError("parse failed");
+    if (!tree.ok()) {
+      state.SkipWithError("parse failed");
+      break;
+    }
     benchmark::DoNotOptimize(tree);
     if (!free_in_timing) {
       state.PauseTiming();
@@ -66,6 +89,7 @@ void BM_BuildElementTree(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * xml.size()));
   state.counters["input_MB"] = static_cast<double>(xml.size()) / 1e6;
   state.counters["tree_per_input"] = tree_bytes / static_cast<double>(xml.size());
+  state.counters["requested_per_input"] = requested / static_cast<double>(xml.size());
 }
 BENCHMARK(BM_BuildElementTree)->Args({20000, 0})->Args({20000, 1})->Unit(benchmark::kMillisecond);
 

@@ -141,14 +141,16 @@ class TreeBuilder {
   void append_text(std::string_view text, LineEnds line_ends) {
     if (text.empty()) return;
     std::string* last = pending_.size() > open_.back().first_child ? std::get_if<std::string>(&pending_.back()) : nullptr;
-    if (!last) last = &std::get<std::string>(pending_.emplace_back(std::in_place_type<std::string>));
-    if (line_ends == LineEnds::Keep || std::memchr(text.data(), '\r', text.size()) == nullptr) {
-      last->append(text);
+    const bool normalize = line_ends == LineEnds::Normalize && std::memchr(text.data(), '\r', text.size()) != nullptr;
+    if (!last) {
+      // A new text node starts at the exact size of its first piece.
+      auto& node = pending_.emplace_back(std::in_place_type<std::string>, text);
+      if (normalize) std::get<std::string>(node) = normalize_line_ends(std::move(std::get<std::string>(node)));
       return;
     }
     const std::size_t start = last->size();
     last->append(text);
-    last->replace(start, std::string::npos, normalize_line_ends(last->substr(start)));
+    if (normalize) last->replace(start, std::string::npos, normalize_line_ends(last->substr(start)));
   }
 
   std::vector<Frame> open_;
