@@ -338,6 +338,21 @@ TEST(RasterContext, LayersClipAndFade) {
   EXPECT_EQ(masked.at(5, 5), CLEAR);
 }
 
+// A horizontal or vertical line has device bounds without area; its stroke
+// still counts as the layer's content, so the layer shows it when popped.
+TEST(RasterContext, AxisAlignedStrokesInsideALayerAreKept) {
+  for (const auto& [a, b] : {std::pair<core::Point, core::Point>{{1, 5}, {9, 5}},
+                             std::pair<core::Point, core::Point>{{5, 1}, {5, 9}}}) {
+    Canvas c;
+    c.ctx.push_layer(LayerSettings{std::nullopt, {}, 0.5f});
+    c.ctx.set_paint(SolidPaint{RED});
+    c.ctx.set_stroke(StrokeSettings{4});
+    c.ctx.stroke_path(segment(a, b));
+    c.ctx.pop_layer();
+    EXPECT_EQ(c.at(5, 5), (Px{128, 0, 0, 128}));
+  }
+}
+
 TEST(RasterContext, LayersComposeAndMix) {
   struct Case {
     const char* name;

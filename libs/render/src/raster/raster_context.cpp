@@ -29,6 +29,9 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 struct DeviceBox {
   double x0 = INF, y0 = INF, x1 = -INF, y1 = -INF;
   bool empty() const { return !(x1 > x0 && y1 > y0); }
+  // True once a point was added, even when the box has no area (the bounds
+  // of a horizontal or vertical line), so that widening it gives an area.
+  bool has_points() const { return x1 >= x0 && y1 >= y0; }
   void add(core::Point p) {
     x0 = std::fmin(x0, p.x);
     y0 = std::fmin(y0, p.y);
@@ -36,14 +39,16 @@ struct DeviceBox {
     y1 = std::fmax(y1, p.y);
   }
   void unite(const DeviceBox& o) {
-    if (o.empty()) return;
+    if (!o.has_points()) return;
     add({o.x0, o.y0});
     add({o.x1, o.y1});
   }
   DeviceBox intersected(const DeviceBox& o) const {
     return {std::fmax(x0, o.x0), std::fmax(y0, o.y0), std::fmin(x1, o.x1), std::fmin(y1, o.y1)};
   }
-  DeviceBox expanded(double m) const { return empty() ? *this : DeviceBox{x0 - m, y0 - m, x1 + m, y1 + m}; }
+  DeviceBox expanded(double m) const {
+    return has_points() ? DeviceBox{x0 - m, y0 - m, x1 + m, y1 + m} : *this;
+  }
 };
 
 // Points an element holds.
