@@ -1,11 +1,18 @@
 // ordune: converts one .pptx presentation into one PNG per slide and a manifest.
 #include <cstdio>
+#include <exception>
+#include <filesystem>
 #include <string_view>
+
+#include "conversion.hpp"
+#include "conversion_steps.hpp"
 
 namespace {
 
 constexpr std::string_view VERSION_TEXT = "ordune 1.0.0 (Vantrel 3b91d0e)";
 constexpr std::string_view USAGE_TEXT = "Usage: ordune <input.pptx> <empty-output-directory>";
+constexpr int EXIT_USAGE = 1;
+constexpr int EXIT_ENGINE_FAILED = 3;
 
 }  // namespace
 
@@ -16,8 +23,15 @@ int main(int argc, char** argv) {
   }
   if (argc != 3) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(USAGE_TEXT.size()), USAGE_TEXT.data());
-    return 1;
+    return EXIT_USAGE;
   }
-  std::fprintf(stderr, "Presentation engine failed\n");
-  return 3;
+  // Everything after the arguments runs inside one guard: an internal fault
+  // outside a slide's rendering, or running out of memory, ends the run here.
+  try {
+    return ordune::convert(std::filesystem::path(argv[1]), std::filesystem::path(argv[2]),
+                           ordune::conversion_steps());
+  } catch (...) {
+    std::fprintf(stderr, "Presentation engine failed\n");
+    return EXIT_ENGINE_FAILED;
+  }
 }

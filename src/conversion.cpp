@@ -1,0 +1,112 @@
+// The conversion: every check in its order, each failure one line on
+// standard error with exit code 2. Nothing written is removed on failure.
+#include "conversion.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <system_error>
+
+#include "file_io.hpp"
+#include "limits.hpp"
+#include "reports.hpp"
+#include "vantrel/core/format.hpp"
+#include "vantrel/core/numbers.hpp"
+#include "vantrel/pptx/cfb.hpp"
+
+namespace ordune {
+
+namespace {
+
+constexpr int EXIT_REPORTED_FAILURE = 2;
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  return EXIT_REPORTED_FAILURE;
+}
+
+// A manifest side: the ceiling of the side times the scale.
+std::uint32_t manifest_side(double points, double scale) {
+  return vantrel::core::saturating_cast<std::uint32_t>(std::ceil(points * scale));
+}
+
+bool valid_side(double points) { return std::isfinite(points) && points > 0; }
+
+// Renders, encodes and writes every slide, with a progress line after each;
+// returns 0 or the exit code of the failure it printed.
+int convert_slides(const vantrel::model::Presentation& presentation, const vantrel::render::RenderOptions& options,
+                   const std::filesystem::path& output, const ConversionSteps& steps, Manifest& manifest) {
+  const std::size_t total = presentation.slides.size();
+  for (std::size_t i = 0; i < total; ++i) {
+    const std::size_t number = i + 1;
+    const std::uint64_t faults_before = vantrel::render::PANICKED_SLIDE_COUNT.load();
+    vantrel::render::RenderedSlide slide = steps.render_slide(presentation, i, options);
+    if (vantrel::render::PANICKED_SLIDE_COUNT.load() != faults_before || slide.width == 0 || slide.height == 0)
+      return fail(vantrel::core::format("Slide {} failed to render", number));
+    const std::vector<std::uint8_t> png = steps.encode_slide(slide, i);
+    if (png.empty()) return fail(vantrel::core::format("Slide {} failed to encode", number));
+    const std::string name = vantrel::core::format("slide_{:04}.png", number);
+    if (const std::error_code error = steps.write_slide_file(output / name, png, i))
+      return fail(vantrel::core::format("Slide {}: {}", number, error.message()));
+    manifest.slides.push_back(name);
+    if (const std::error_code error = write_stdout_line(progress_line(number, total))) return fail(error.message());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int convert(const std::filesystem::path& input, const std::filesystem::path& output, const ConversionSteps& steps) {
+  std::uint64_t input_size = 0;
+  if (const std::error_code error = file_size(input, input_size)) return fail("Input: " + error.message());
+  if (input_size < 1 || input_size > MAX_INPUT_BYTES) return fail("PPTX must be between 1 byte and 256 MiB");
+
+  std::error_code created;
+  std::filesystem::create_directories(output, created);
+  if (created) return fail("Output: " + created.message());
+  bool has_entry = false;
+  if (const std::error_code error = steps.list_output_directory(output, has_entry)) return fail(error.message());
+  if (has_entry) return fail("Output directory must be empty");
+
+  std::vector<std::uint8_t> bytes;
+  bool too_large = false;
+  if (const std::error_code error = read_whole_file(input, MAX_INPUT_BYTES, bytes, too_large))
+    return fail(error.message());
+  if (too_large || bytes.empty()) return fail("PPTX must be between 1 byte and 256 MiB");
+  if (vantrel::pptx::is_encrypted_package(bytes)) return fail("Password-protected presentations are not supported");
+
+  auto read = vantrel::pptx::read_presentation(bytes);
+  if (!read) return fail(read.error().display());
+  vantrel::pptx::LoadedPresentation loaded = std::move(read).value();
+  steps.loaded(loaded);
+  if (!loaded.unreadable_slides.empty())
+    return fail(vantrel::core::format("Cannot import {} unreadable slides; no partial import",
+                                      loaded.unreadable_slides.size()));
+  const vantrel::model::Presentation& presentation = loaded.presentation;
+  const std::size_t total = presentation.slides.size();
+  if (total < 1 || total > MAX_SLIDES) return fail("Presentation must contain 1 to 2000 slides");
+  if (!valid_side(presentation.slide_width) || !valid_side(presentation.slide_height))
+    return fail("Invalid slide dimensions");
+
+  vantrel::render::RenderOptions options;
+  options.scale = LONGER_SIDE_PIXELS / std::fmax(presentation.slide_width, presentation.slide_height);
+
+  if (const std::error_code error = write_stdout_line(progress_line(0, total))) return fail(error.message());
+  Manifest manifest;
+  if (const int code = convert_slides(presentation, options, output, steps, manifest)) return code;
+
+  manifest.width = manifest_side(presentation.slide_width, options.scale);
+  manifest.height = manifest_side(presentation.slide_height, options.scale);
+  std::string manifest_text;
+  std::string manifest_error;
+  if (!manifest_json(manifest, manifest_text, manifest_error)) return fail(manifest_error);
+  const auto* manifest_bytes = reinterpret_cast<const std::uint8_t*>(manifest_text.data());
+  if (const std::error_code error =
+          write_whole_file(output / "manifest.json", std::span(manifest_bytes, manifest_text.size())))
+    return fail(error.message());
+  if (const std::error_code error = write_stdout_line(done_line(total))) return fail(error.message());
+  return 0;
+}
+
+}  // namespace ordune

@@ -1,0 +1,107 @@
+// Whole-file reading and writing over POSIX calls, so that failures carry the
+// system's own error texts.
+#include "file_io.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace ordune {
+
+namespace {
+
+std::error_code last_error() { return {errno, std::generic_category()}; }
+
+constexpr std::size_t READ_CHUNK = 1 << 20;
+
+// Closes a descriptor when it leaves scope.
+struct FileDescriptor {
+  int fd = -1;
+  ~FileDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+std::error_code file_size(const std::filesystem::path& path, std::uint64_t& size) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return last_error();
+  size = static_cast<std::uint64_t>(info.st_size);
+  return {};
+}
+
+std::error_code read_whole_file(const std::filesystem::path& path, std::uint64_t max_bytes,
+                                std::vector<std::uint8_t>& bytes, bool& too_large) {
+  too_large = false;
+  bytes.clear();
+  FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.fd < 0) return last_error();
+  for (;;) {
+    const std::size_t used = bytes.size();
+    bytes.resize(used + READ_CHUNK);
+    const ssize_t got = ::read(file.fd, bytes.data() + used, READ_CHUNK);
+    if (got < 0) {
+      if (errno == EINTR) {
+        bytes.resize(used);
+        continue;
+      }
+      const std::error_code error = last_error();
+      bytes.clear();
+      return error;
+    }
+    bytes.resize(used + static_cast<std::size_t>(got));
+    if (got == 0) break;
+    if (bytes.size() > max_bytes) {
+      too_large = true;
+      bytes.clear();
+      return {};
+    }
+  }
+  bytes.shrink_to_fit();
+  return {};
+}
+
+std::error_code write_whole_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  FileDescriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+  if (file.fd < 0) return last_error();
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = ::write(file.fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      return last_error();
+    }
+    done += static_cast<std::size_t>(wrote);
+  }
+  const int fd = std::exchange(file.fd, -1);
+  if (::close(fd) != 0) return last_error();
+  return {};
+}
+
+std::error_code first_directory_entry(const std::filesystem::path& directory, bool& has_entry) {
+  has_entry = false;
+  DIR* listing = ::opendir(directory.c_str());
+  if (listing == nullptr) return last_error();
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(listing);
+    if (entry == nullptr) {
+      has_entry = errno != 0;
+      break;
+    }
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+      has_entry = true;
+      break;
+    }
+  }
+  ::closedir(listing);
+  return {};
+}
+
+}  // namespace ordune
