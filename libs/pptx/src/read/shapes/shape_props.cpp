@@ -43,13 +43,10 @@ std::vector<double> read_preset_adjusts(const XmlElement& prst_geom, std::string
   std::size_t looked_at = 0;
   for (const XmlElement& gd : children_named(*av_lst, "gd")) {
     if (looked_at++ == limits::kMaxPresetAdjustGuides) break;
-    const auto gd_name = attr(gd, "name");
-    const auto formula = attr(gd, "fmla");
-    const auto index = gd_name ? adjust_index(*gd_name, limits::kMaxPresetAdjustNumber) : std::nullopt;
-    const auto value = formula ? adjust_formula_value(*formula) : std::nullopt;
-    if (!index || !value) continue;
-    if (*index >= adjusts.size()) adjusts.resize(*index + 1, 0.0);
-    adjusts[*index] = *value;
+    const auto guide = read_adjust_guide(gd, limits::kMaxPresetAdjustNumber);
+    if (!guide) continue;
+    if (guide->index >= adjusts.size()) adjusts.resize(guide->index + 1, 0.0);
+    adjusts[guide->index] = guide->value;
     stored = true;
   }
   if (!stored) adjusts.clear();

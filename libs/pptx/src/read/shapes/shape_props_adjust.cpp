@@ -48,4 +48,15 @@ std::optional<double> adjust_formula_value(std::string_view formula) {
   return value;
 }
 
+std::optional<AdjustGuide> read_adjust_guide(const XmlElement& gd, std::uint64_t max_number) {
+  const auto name = attr(gd, "name");
+  const auto formula = attr(gd, "fmla");
+  if (!name || !formula) return std::nullopt;
+  const auto index = adjust_index(*name, max_number);
+  if (!index) return std::nullopt;
+  const auto value = adjust_formula_value(*formula);
+  if (!value) return std::nullopt;
+  return AdjustGuide{*index, *value};
+}
+
 }  // namespace vantrel::pptx::shapes

@@ -84,4 +84,12 @@ std::optional<std::size_t> adjust_index(std::string_view name, std::uint64_t max
 // is not a finite number.
 std::optional<double> adjust_formula_value(std::string_view formula);
 
+struct AdjustGuide {
+  std::size_t index = 0;
+  double value = 0.0;
+};
+// A gd whose name gives an adjust index up to max_number and whose formula
+// is "val N"; none otherwise.
+std::optional<AdjustGuide> read_adjust_guide(const XmlElement& gd, std::uint64_t max_number);
+
 }  // namespace vantrel::pptx::shapes

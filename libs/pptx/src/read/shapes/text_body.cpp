@@ -57,16 +57,14 @@ void read_text_warp(model::BodyProperties& body, const XmlElement& warp) {
   std::size_t looked_at = 0;
   for (const XmlElement& gd : children_named(*av_lst, "gd")) {
     if (looked_at++ == limits::kMaxWarpGuides) break;
-    const auto name = attr(gd, "name");
-    const auto formula = attr(gd, "fmla");
-    const auto index = name ? shapes::adjust_index(*name, limits::kMaxWarpAdjustNumber) : std::nullopt;
-    const auto value = formula ? shapes::adjust_formula_value(*formula) : std::nullopt;
-    if (!index || !value) continue;
-    while (body.warp_adjust.size() <= *index) {
+    const auto guide = shapes::read_adjust_guide(gd, limits::kMaxWarpAdjustNumber);
+    if (!guide) continue;
+    while (body.warp_adjust.size() <= guide->index) {
       const std::size_t j = body.warp_adjust.size();
       body.warp_adjust.push_back(j < defaults.size() ? defaults[j] : 0.0);
     }
-    body.warp_adjust[*index] = std::clamp(*value, -limits::kMaxWarpAdjustMagnitude, limits::kMaxWarpAdjustMagnitude);
+    body.warp_adjust[guide->index] =
+        std::clamp(guide->value, -limits::kMaxWarpAdjustMagnitude, limits::kMaxWarpAdjustMagnitude);
   }
 }
 

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "shape_tree_test_util.hpp"
+
+namespace vantrel::pptx {
+namespace {
+
+using testing::element_of;
+using testing::ShapeDeck;
+namespace rk = model::run_kind;
+
+model::TextBody body_of(ShapeDeck& deck, std::string_view inner) {
+  return read_text_body(deck.ctx(), deck.part(), element_of("<p:txBody>" + std::string(inner) + "</p:txBody>"));
+}
+
+model::BodyProperties body_pr(ShapeDeck& deck, std::string_view attrs, std::string_view children = "") {
+  return body_of(deck, "<a:bodyPr " + std::string(attrs) + ">" + std::string(children) + "</a:bodyPr>").body;
+}
+
+TEST(TextBody, BodyPropertiesAndTheirClamps) {
+  ShapeDeck deck;
+  const auto body = body_pr(deck, R"(lIns="-12700" rot="-5.4e6" spcCol="25400" anchor="ctr" anchorCtr="on" wrap="square" vert="vert270" upright="maybe")");
+  EXPECT_EQ(body.left_inset, -1.0);
+  EXPECT_EQ(body.rotation, -90.0);
+  EXPECT_EQ(body.column_spacing, 2.0);
+  EXPECT_EQ(body.anchor, model::TextAnchor::ctr);
+  EXPECT_EQ(body.anchor_center, true);
+  EXPECT_EQ(body.wrap, true);
+  EXPECT_EQ(body.vertical, model::TextVertical::vert270);
+  EXPECT_FALSE(body.upright);
+  EXPECT_FALSE(body.top_inset);
+
+  const std::pair<std::string_view, std::uint32_t> columns[] = {{"0", 1}, {"-3", 1}, {"40", 16}, {"2", 2}};
+  for (const auto& [text, expected] : columns)
+    EXPECT_EQ(body_pr(deck, "numCol=\"" + std::string(text) + "\"").column_count, expected) << text;
+  EXPECT_EQ(body_pr(deck, R"(wrap="none" anchor="middle")").wrap, false);
+  EXPECT_FALSE(body_pr(deck, R"(anchor="middle")").anchor);
+
+  const auto autofit = [&](std::string_view children) { return body_pr(deck, "", children).autofit; };
+  EXPECT_EQ(autofit(R"(<a:normAutofit fontScale="500" lnSpcReduction="20000"/>)"),
+            (model::Autofit{model::NormalAutofit{0.01, 0.2}}));
+  EXPECT_EQ(autofit(R"(<a:normAutofit fontScale="250000"/>)"), (model::Autofit{model::NormalAutofit{1.0, 0.0}}));
+  EXPECT_EQ(autofit(R"(<a:spAutoFit/><a:normAutofit/>)"), (model::Autofit{model::NormalAutofit{}}));
+  EXPECT_EQ(autofit(R"(<a:normAutofit/><a:noAutofit/>)"), (model::Autofit{model::NoAutofit{}}));
+
+  const auto bare = body_of(deck, R"(<a:lstStyle/><a:p/>)");
+  EXPECT_EQ(bare.body, model::BodyProperties{});
+  EXPECT_EQ(bare.paragraphs.size(), 1u);
+}
+
+TEST(TextBody, WarpPresetsAndAdjusts) {
+  ShapeDeck deck;
+  const auto warp = [&](std::string_view children) {
+    const auto body = body_pr(deck, "", children);
+    return std::make_pair(body.warp_preset, body.warp_adjust);
+  };
+  using Adjusts = std::vector<double>;
+  EXPECT_EQ(warp(R"(<a:prstTxWarp prst="textWave1"><a:avLst><a:gd name="adj2" fmla="val 5000"/></a:avLst></a:prstTxWarp>)"),
+            std::make_pair(std::optional<std::string>("textWave1"), Adjusts{12500, 5000}));
+  EXPECT_EQ(warp(R"(<a:prstTxWarp prst="textWave1"><a:avLst><a:gd name="adj1" fmla="val 5e12"/></a:avLst></a:prstTxWarp>)").second,
+            Adjusts{1e9});
+  EXPECT_EQ(warp(R"(<a:prstTxWarp prst="odd"><a:avLst><a:gd name="adj3" fmla="val 1"/><a:gd name="adj9" fmla="val 1"/>)"
+                 R"(<a:gd name="adj0" fmla="val 1"/><a:gd name="x" fmla="val 1"/><a:gd name="adj" fmla="val x"/>)"
+                 R"(<a:gd name="adj" fmla="cos 1"/></a:avLst></a:prstTxWarp>)")
+                .second,
+            (Adjusts{0, 0, 1}));
+  EXPECT_EQ(warp(R"(<a:prstTxWarp prst="textPlain"/><a:prstTxWarp prst="textNoShape"/>)").first, std::nullopt);
+  EXPECT_EQ(warp(R"(<a:prstTxWarp prst="textPlain"/><a:prstTxWarp/>)").first, std::nullopt);
+  EXPECT_TRUE(warp(R"(<a:prstTxWarp prst="textArchUp"/>)").second.empty());
+}
+
+TEST(TextBody, ParagraphLimitKeepsTheFirstHundredThousand) {
+  ShapeDeck deck;
+  std::string paragraphs;
+  for (int i = 0; i < 100'001; ++i) paragraphs += "<a:p/>";
+  EXPECT_EQ(body_of(deck, paragraphs).paragraphs.size(), 100'000u);
+}
+
+model::Paragraph paragraph_of(ShapeDeck& deck, std::string_view inner) {
+  return body_of(deck, "<a:p>" + std::string(inner) + "</a:p>").paragraphs.at(0);
+}
+
+std::string kinds(const model::Paragraph& paragraph) {
+  std::string out;
+  for (const auto& run : paragraph.runs) {
+    if (std::holds_alternative<rk::Break>(run.kind)) out += "|";
+    if (std::holds_alternative<rk::Run>(run.kind)) out += run.text;
+    if (std::holds_alternative<rk::Field>(run.kind)) out += "{" + run.text + "}";
+  }
+  return out;
+}
+
+TEST(Paragraphs, RunsSplitAtLineBreaks) {
+  ShapeDeck deck;
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"a\nb", "a|b"}, {"\v", "|"}, {"a\n\n", "a||"}, {"", ""},
+  };
+  for (const auto& [text, expected] : cases) {
+    const auto p = paragraph_of(deck, R"(<a:r><a:rPr b="1"/><a:t>)" + std::string(text) + "</a:t></a:r>");
+    EXPECT_EQ(kinds(p), expected);
+    for (const auto& run : p.runs) {
+      EXPECT_EQ(run.properties->bold, true);
+      EXPECT_TRUE(run.properties.shares_with(p.runs.front().properties));
+    }
+  }
+  EXPECT_TRUE(paragraph_of(deck, "<a:r><a:rPr/></a:r>").runs.empty());
+}
+
+TEST(Paragraphs, RunLimitAndSharedPropertiesOfALongSplitRun) {
+  ShapeDeck deck;
+  std::string breaks;
+  for (int i = 0; i < 10'000; ++i) breaks += "<a:br/>";
+  EXPECT_EQ(kinds(paragraph_of(deck, breaks + "<a:r><a:t>x</a:t></a:r>")), std::string(10'000, '|'));
+
+  // 10,000 line feeds: runs up to the limit, every piece holding the one copy.
+  const auto p = paragraph_of(deck, R"(<a:r><a:rPr sz="1200"/><a:t>)" + std::string(10'000, '\n') + "</a:t></a:r>");
+  ASSERT_EQ(p.runs.size(), 10'000u);
+  for (const auto& run : p.runs) ASSERT_TRUE(run.properties.shares_with(p.runs[0].properties));
+  EXPECT_EQ(p.runs[0].properties->size, 12.0);
+}
+
+TEST(Paragraphs, FieldsPropertiesAndEndMarks) {
+  ShapeDeck deck;
+  const auto p = paragraph_of(
+      deck, R"(<a:endParaRPr sz="900"/><a:pPr lvl="3" algn="ctr"><a:defRPr sz="1000"/></a:pPr><a:pPr algn="r"/>)"
+            R"(<a:fld id="x"><a:t>4</a:t></a:fld><a:fld type="slidenum"><a:rPr i="1"/><a:t>5</a:t></a:fld>)");
+  EXPECT_EQ(p.level, 0u);  // the second pPr has no lvl
+  EXPECT_EQ(p.properties.align, model::TextAlign::r);
+  EXPECT_EQ(p.properties.default_run.size, 10.0);  // kept from the first pPr
+  EXPECT_EQ(p.end_properties.size, 9.0);
+  ASSERT_EQ(p.runs.size(), 2u);
+  EXPECT_EQ(std::get<rk::Field>(p.runs[0].kind).field_type, "");
+  EXPECT_EQ(p.runs[0].text, "4");
+  EXPECT_EQ(std::get<rk::Field>(p.runs[1].kind).field_type, "slidenum");
+  EXPECT_EQ(p.runs[1].properties->italic, true);
+  EXPECT_EQ(paragraph_of(deck, R"(<a:pPr lvl="3"/>)").level, 3u);
+}
+
+TEST(Paragraphs, MathZonesKeepTheirTextAndFragments) {
+  ShapeDeck deck;
+  PartContext part = deck.part();
+  part.root_namespaces.push_back({"xmlns:m", "http://math"});
+  const auto body = read_text_body(deck.ctx(), part,
+                                   element_of(R"(<p:txBody><a:p><a14:m><m:oMath><m:r><m:t>x</m:t></m:r></m:oMath>text)"
+                                              R"(<m:oMath><m:r><m:t>=1</m:t></m:r></m:oMath></a14:m></a:p></p:txBody>)"));
+  const model::Paragraph& zone = body.paragraphs.at(0);
+  ASSERT_EQ(zone.runs.size(), 1u);
+  EXPECT_EQ(zone.runs[0].text, "x=1");
+  EXPECT_EQ(std::get<rk::Math>(zone.runs[0].kind).xml,
+            R"(<m:oMath xmlns:m="http://math"><m:r><m:t>x</m:t></m:r></m:oMath>)"
+            R"(<m:oMath xmlns:m="http://math"><m:r><m:t>=1</m:t></m:r></m:oMath>)");
+}
+
+}  // namespace
+}  // namespace vantrel::pptx
