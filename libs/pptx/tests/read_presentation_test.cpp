@@ -161,6 +161,25 @@ TEST(PresentationPart, SlideIdsAndMasterFallback) {
             (std::vector<std::string>{"ppt/slideMasters/m1.xml", "ppt/slideMasters/m2.xml"}));
 }
 
+TEST(PresentationPart, TableStylesPartOfTheFirstRelationship) {
+  DeckBuilder deck;
+  deck.set_part("ppt/_rels/presentation.xml.rels",
+                relationships_xml(std::vector<DeckRelationship>{{"rId1", "slideMaster", "slideMasters/slideMaster1.xml"},
+                                                                {"rId7", "tableStyles", "tableStyles.xml"},
+                                                                {"rId8", "tableStyles", "other.xml"}}));
+  deck.set_part("ppt/tableStyles.xml", "<a:tblStyleLst xmlns:a=\"" + std::string(testsupport::kNsA) +
+                                           "\"><a:tblStyle styleId=\"{a1}\"/><a:tblStyle styleName=\"no id\"/>"
+                                           "<a:tblStyle styleId=\"b2\" styleName=\"B\"/></a:tblStyleLst>");
+  deck.set_part("ppt/other.xml", "<a:tblStyleLst><a:tblStyle styleId=\"c\"/></a:tblStyleLst>");
+  const model::Presentation p = load_deck(deck).presentation;
+  ASSERT_EQ(p.table_styles.size(), 2u);
+  EXPECT_EQ(p.table_styles[0].style_id, "{A1}");
+  EXPECT_EQ(p.table_styles[1].name, "B");
+
+  deck.drop_part("ppt/tableStyles.xml");
+  EXPECT_TRUE(load_deck(deck).presentation.table_styles.empty()) << "no other tableStyles relationship is tried";
+}
+
 TEST(PresentationPart, SlideListCapAndCustomShowNames) {
   PartContext part;
   part.relationships = {{"rId1", "slide", "", "", "ppt/slides/s1.xml", false}};
