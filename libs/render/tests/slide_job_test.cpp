@@ -83,7 +83,10 @@ TEST(SlideJob, FaultGivesAWhiteImageCountsItAndResetsTheState) {
   EXPECT_TRUE(fresh.morph_list.empty());
   EXPECT_EQ(fresh.shape_counts, (std::array<std::uint64_t, 2>{0, 0}));
 
-  const RenderedSlide next = render_slide_guarded(presentation, 0, options);
+  // Without the white page the next slide is left transparent, unlike the fault's white image.
+  RenderOptions no_page = options;
+  no_page.no_background = true;
+  const RenderedSlide next = render_slide_guarded(presentation, 0, no_page);
   EXPECT_EQ(PANICKED_SLIDE_COUNT.load(), faults + 1);
   EXPECT_EQ(next.width, 1920u);
   EXPECT_TRUE(std::all_of(next.pixels.begin(), next.pixels.end(), [](std::uint8_t b) { return b == 0; }));

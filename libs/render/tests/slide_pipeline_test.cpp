@@ -78,14 +78,16 @@ TEST(SlideCanvas, LayerLeftOpenIsAFault) {
   }
 }
 
-TEST(SlidePipeline, SlideWithNothingDrawnIsTransparent) {
+TEST(SlidePipeline, SlideWithoutPageOrShapesIsTransparent) {
   model::Presentation presentation = testsupport::build_presentation({});
   presentation.slide_width = 40;
   presentation.slide_height = 30;
   SlideRenderState state;
   state.shape_counts = {5, 6};
   state.active_count = 1;
-  const SlidePixels pixels = render_slide_to_pixmap(state, presentation, *presentation.slides[0], 0, scaled(1));
+  RenderOptions options = scaled(1);
+  options.no_background = true;
+  const SlidePixels pixels = render_slide_to_pixmap(state, presentation, *presentation.slides[0], 0, options);
   EXPECT_EQ(pixels.width, 40u);
   EXPECT_EQ(pixels.height, 30u);
   EXPECT_TRUE(std::all_of(pixels.pixels.begin(), pixels.pixels.end(), [](std::uint8_t b) { return b == 0; }));
