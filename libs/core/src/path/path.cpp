@@ -85,4 +85,14 @@ bool Path::is_finite() const {
   return true;
 }
 
+Path rect_path(const Rect& rect) {
+  Path path;
+  path.move_to({rect.x0, rect.y0});
+  path.line_to({rect.x1, rect.y0});
+  path.line_to({rect.x1, rect.y1});
+  path.line_to({rect.x0, rect.y1});
+  path.close();
+  return path;
+}
+
 }  // namespace vantrel::core

@@ -86,16 +86,6 @@ std::optional<DeviceBox> device_bounds(const core::Path& path, const core::Affin
   return box;
 }
 
-core::Path rect_path(const core::Rect& r) {
-  core::Path p;
-  p.move_to({r.x0, r.y0});
-  p.line_to({r.x1, r.y0});
-  p.line_to({r.x1, r.y1});
-  p.line_to({r.x0, r.y1});
-  p.close();
-  return p;
-}
-
 // Appends the path to cairo's current path in user units. A segment without
 // a preceding move starts at its own first point.
 void append_path(cairo_t* cr, const core::Path& path) {
@@ -587,7 +577,7 @@ void RasterContext::set_paint_transform(const core::Affine& transform) { impl_->
 void RasterContext::set_stroke(StrokeSettings stroke) { impl_->stroke = std::move(stroke); }
 const StrokeSettings& RasterContext::stroke() const { return impl_->stroke; }
 void RasterContext::fill_path(const core::Path& path) { impl_->fill(path); }
-void RasterContext::fill_rect(const core::Rect& rect) { impl_->fill(rect_path(rect)); }
+void RasterContext::fill_rect(const core::Rect& rect) { impl_->fill(core::rect_path(rect)); }
 void RasterContext::stroke_path(const core::Path& path) { impl_->stroke_path(path); }
 void RasterContext::push_layer(LayerSettings settings) { impl_->push(std::move(settings)); }
 void RasterContext::pop_layer() { impl_->pop(); }

@@ -69,7 +69,4 @@ void fill_geometry_paths(SlideRenderState& state, RasterContext& context, const 
                          std::optional<model::PackedColor> style_color, std::span<const geom::OutlinePath> paths,
                          double w, double h, const core::Affine& transform, std::span<const double> opacities);
 
-// The rectangle (x0, y0)-(x1, y1) as a closed path.
-core::Path rect_path(const core::Rect& rect);
-
 }  // namespace vantrel::render

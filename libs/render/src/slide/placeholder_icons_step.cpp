@@ -49,12 +49,12 @@ double shorter_side(const core::Rect& rect) { return std::fmin(rect.width(), rec
 void draw_chart_icon(RasterContext& context, const core::Rect& box, double s) {
   core::Path bars;
   for (const auto& [offset, height] : {std::pair{0.1, 0.45}, std::pair{0.4, 0.8}, std::pair{0.7, 0.6}})
-    bars.append(rect_path({box.x0 + offset * s, box.y1 - height * s, box.x0 + (offset + 0.2) * s, box.y1}));
+    bars.append(core::rect_path({box.x0 + offset * s, box.y1 - height * s, box.x0 + (offset + 0.2) * s, box.y1}));
   context.fill_path(bars);
 }
 
 void draw_table_icon(RasterContext& context, const core::Rect& box, double s) {
-  context.stroke_path(rect_path(box));
+  context.stroke_path(core::rect_path(box));
   core::Path grid;
   for (const double k : {1.0, 2.0}) {
     const double x = box.x0 + k * s / 3;
@@ -69,7 +69,7 @@ void draw_table_icon(RasterContext& context, const core::Rect& box, double s) {
 
 // A framed landscape: two hills and a sun.
 void draw_picture_icon(RasterContext& context, const core::Rect& box, double s) {
-  context.stroke_path(rect_path(box));
+  context.stroke_path(core::rect_path(box));
   context.fill_path(polygon({{box.x0, box.y1},
                              {box.x0 + 0.35 * s, box.y0 + 0.45 * s},
                              {box.x0 + 0.6 * s, box.y0 + 0.7 * s},

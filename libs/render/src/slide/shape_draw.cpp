@@ -131,7 +131,7 @@ void draw_edit_view_decorations(const ShapeDrawing& drawing) {
   stroke.miter_limit = 4;
   stroke.dashes = {3 * pixel, 2 * pixel};
   context.set_stroke(std::move(stroke));
-  context.stroke_path(rect_path(box));
+  context.stroke_path(core::rect_path(box));
   using model::PlaceholderType;
   switch (const PlaceholderType type = drawing.shape.placeholder->placeholder_type) {
     case PlaceholderType::chart:

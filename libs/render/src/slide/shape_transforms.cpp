@@ -8,16 +8,6 @@
 
 namespace vantrel::render {
 
-core::Path rect_path(const core::Rect& rect) {
-  core::Path path;
-  path.move_to({rect.x0, rect.y0});
-  path.line_to({rect.x1, rect.y0});
-  path.line_to({rect.x1, rect.y1});
-  path.line_to({rect.x0, rect.y1});
-  path.close();
-  return path;
-}
-
 void extend_content_bounds(SlideRenderState& state, const core::Affine& transform, const core::Rect& rect) {
   unite_content_bounds(state, mapped_box(rect, transform));
 }

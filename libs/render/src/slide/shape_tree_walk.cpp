@@ -130,7 +130,7 @@ void draw_shape_tree(SlideRenderState& state, SlideCanvas& canvas, const SlideDr
     raster.set_transform(transform);
     LayerSettings layer;
     if (const auto& box = frame.clip_box)
-      layer.clip = rect_path({box->x0 * xfrm.cx, box->y0 * xfrm.cy, box->x1 * xfrm.cx, box->y1 * xfrm.cy});
+      layer.clip = core::rect_path({box->x0 * xfrm.cx, box->y0 * xfrm.cy, box->x1 * xfrm.cx, box->y1 * xfrm.cy});
     layer.opacity = static_cast<float>(std::isnan(frame.opacity) ? 1.0 : std::clamp(frame.opacity, 0.0, 1.0));
     raster.push_layer(std::move(layer));
   }

@@ -42,7 +42,7 @@ void draw_slide_underlay(SlideRenderState& state, SlideCanvas& canvas, const Sli
     raster.set_transform(root_transform);
     raster.set_paint(SolidPaint{ColorF{1, 1, 1, 1}});
     raster.fill_rect(page);
-    apply_fill(raster, style, background.fill, background.placeholder_color, rect_path(page), page, root_transform,
+    apply_fill(raster, style, background.fill, background.placeholder_color, core::rect_path(page), page, root_transform,
                model::PathFillMode::norm, 1.0, presentation, state.work_budget);
   }
   state.slide_background =

@@ -121,6 +121,9 @@ class Path {
   std::vector<PathElement> elements_;
 };
 
+// The rectangle as a closed path: (x0, y0), (x1, y0), (x1, y1), (x0, y1).
+Path rect_path(const Rect& rect);
+
 // Segment operations. t runs from 0 to 1.
 Point eval(const PathSeg& seg, double t);
 PathSeg subsegment(const PathSeg& seg, double t0, double t1);
