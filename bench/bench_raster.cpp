@@ -2,6 +2,7 @@
 // sizes the PNG writer reaches at other settings for comparison.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -30,26 +31,33 @@ core::Path rect_path(double x0, double y0, double x1, double y1) {
   return p;
 }
 
-// A slide-like canvas: white ground, a title band, coloured boxes with
-// gradients, many thin "text" strokes and a noisy photo.
-std::vector<std::uint8_t> typical_slide() {
-  render::RasterContext ctx(W, H);
-  ctx.set_paint(render::SolidPaint{{1, 1, 1, 1}});
-  ctx.fill_rect({0, 0, W, H});
-  ctx.set_paint(render::LinearGradient{{0, 0}, {W, 0}, {{0, {0.1f, 0.2f, 0.5f, 1}}, {1, {0.3f, 0.6f, 0.9f, 1}}}});
-  ctx.fill_rect({0, 0, W, 160});
-  std::mt19937 rng(7);
+// An ellipse inside the given box, from four cubic arcs.
+core::Path ellipse_path(double x0, double y0, double x1, double y1) {
+  const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, rx = (x1 - x0) / 2, ry = (y1 - y0) / 2;
+  const double k = 0.5523;
+  core::Path p;
+  p.move_to({cx + rx, cy});
+  p.cubic_to({cx + rx, cy + k * ry}, {cx + k * rx, cy + ry}, {cx, cy + ry});
+  p.cubic_to({cx - k * rx, cy + ry}, {cx - rx, cy + k * ry}, {cx - rx, cy});
+  p.cubic_to({cx - rx, cy - k * ry}, {cx - k * rx, cy - ry}, {cx, cy - ry});
+  p.cubic_to({cx + k * rx, cy - ry}, {cx + rx, cy - k * ry}, {cx + rx, cy});
+  p.close();
+  return p;
+}
+
+// Rows of glyph-like strokes standing in for text.
+void draw_text_lines(render::RasterContext& ctx, std::mt19937& rng, int lines, double right) {
   std::uniform_real_distribution<double> u(0, 1);
   render::StrokeSettings text;
   text.width = 2.2;
   text.start_cap = text.end_cap = render::LineCap::Round;
   ctx.set_stroke(text);
   ctx.set_paint(render::SolidPaint{{0.15f, 0.15f, 0.15f, 1}});
-  for (int line = 0; line < 18; ++line) {
+  for (int line = 0; line < lines; ++line) {
     core::Path glyphs;
     double x = 120;
     const double y = 240 + line * 42;
-    while (x < 900) {
+    while (x < right) {
       const double gw = 8 + 10 * u(rng);
       glyphs.move_to({x, y});
       glyphs.cubic_to({x + gw / 3, y - 22}, {x + 2 * gw / 3, y + 4}, {x + gw, y - 18});
@@ -57,25 +65,80 @@ std::vector<std::uint8_t> typical_slide() {
     }
     ctx.stroke_path(glyphs);
   }
+}
+
+// A picture drawn into the box 1000,240 .. 1800,840; `noise` adds that much
+// random noise to every channel.
+void draw_photo(render::RasterContext& ctx, std::uint32_t width, std::uint32_t height, double noise,
+                std::mt19937& rng) {
+  std::uniform_real_distribution<double> u(0, 1);
   auto photo = std::make_shared<render::Pixmap>();
-  photo->width = 640;
-  photo->height = 480;
-  for (std::uint32_t y = 0; y < 480; ++y)
-    for (std::uint32_t x = 0; x < 640; ++x) {
-      const double n = u(rng) * 24;
+  photo->width = width;
+  photo->height = height;
+  for (std::uint32_t y = 0; y < height; ++y)
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const double n = noise > 0 ? u(rng) * noise : 0;
       photo->data.push_back(static_cast<std::uint8_t>(120 + 80 * std::sin(x / 40.0) + n));
       photo->data.push_back(static_cast<std::uint8_t>(100 + 60 * std::cos(y / 30.0) + n));
       photo->data.push_back(static_cast<std::uint8_t>(90 + 50 * std::sin((x + y) / 55.0) + n));
       photo->data.push_back(255);
     }
-  ctx.set_paint_transform(core::Affine{1.25, 0, 0, 1.25, 1000, 240});
+  ctx.set_paint_transform(core::Affine{800.0 / width, 0, 0, 600.0 / height, 1000, 240});
   ctx.set_paint(render::ImagePaint{photo, render::Extend::Pad, render::Extend::Pad, render::ImageQuality::High, 1});
   ctx.fill_rect({1000, 240, 1800, 840});
   ctx.set_paint_transform({});
-  for (int i = 0; i < 6; ++i) {
-    ctx.set_paint(render::SolidPaint{{float(u(rng)), float(u(rng)), float(u(rng)), 1}});
-    ctx.fill_path(rect_path(120 + i * 140, 1000 - 20 * i, 240 + i * 140, 1040));
+}
+
+// White ground under a gradient title band.
+void draw_ground(render::RasterContext& ctx) {
+  ctx.set_paint(render::SolidPaint{{1, 1, 1, 1}});
+  ctx.fill_rect({0, 0, W, H});
+  ctx.set_paint(render::LinearGradient{{0, 0}, {W, 0}, {{0, {0.1f, 0.2f, 0.5f, 1}}, {1, {0.3f, 0.6f, 0.9f, 1}}}});
+  ctx.fill_rect({0, 0, W, 160});
+}
+
+// A typical rendered slide: white ground, a gradient title band, text
+// lines, flat shapes with anti-aliased edges, thin rules and a smooth
+// photo-like picture of moderate size.
+std::vector<std::uint8_t> typical_slide() {
+  render::RasterContext ctx(W, H);
+  draw_ground(ctx);
+  std::mt19937 rng(7);
+  draw_text_lines(ctx, rng, 12, 900);
+  const std::array<render::ColorF, 3> fills{{{0.9f, 0.45f, 0.1f, 1}, {0.2f, 0.6f, 0.3f, 1}, {0.25f, 0.35f, 0.8f, 1}}};
+  for (int i = 0; i < 3; ++i) {
+    ctx.set_paint(render::SolidPaint{fills[static_cast<std::size_t>(i)]});
+    ctx.fill_path(ellipse_path(140 + i * 260, 800, 340 + i * 260, 1000));
   }
+  core::Path tilted;
+  tilted.move_to({1000, 900});
+  tilted.line_to({1750, 870});
+  tilted.line_to({1760, 1010});
+  tilted.line_to({1010, 1040});
+  tilted.close();
+  ctx.set_paint(render::SolidPaint{{0.95f, 0.85f, 0.3f, 1}});
+  ctx.fill_path(tilted);
+  render::StrokeSettings rule;
+  rule.width = 1.3;
+  ctx.set_stroke(rule);
+  ctx.set_paint(render::SolidPaint{{0.5f, 0.5f, 0.5f, 1}});
+  for (int i = 0; i < 4; ++i) {
+    core::Path line;
+    line.move_to({100, 190.5 + i * 200});
+    line.line_to({950, 200.5 + i * 205});
+    ctx.stroke_path(line);
+  }
+  draw_photo(ctx, 480, 360, 0, rng);
+  return ctx.finish();
+}
+
+// The worst case: more text, and a picture full of noise.
+std::vector<std::uint8_t> noisy_photo_slide() {
+  render::RasterContext ctx(W, H);
+  draw_ground(ctx);
+  std::mt19937 rng(7);
+  draw_text_lines(ctx, rng, 18, 900);
+  draw_photo(ctx, 640, 480, 24, rng);
   return ctx.finish();
 }
 
@@ -125,6 +188,14 @@ void BM_EncodeSlidePng(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeSlidePng)->Unit(benchmark::kMillisecond);
 
+void BM_EncodeNoisySlidePng(benchmark::State& state) {
+  render::RenderedSlide slide{noisy_photo_slide(), W, H};
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = render::encode_slide_png(slide).size();
+  state.counters["KiB"] = static_cast<double>(bytes) / 1024;
+}
+BENCHMARK(BM_EncodeNoisySlidePng)->Unit(benchmark::kMillisecond);
+
 // The writer at other settings: filter (0 none .. 4 Paeth, 5 adaptive) and level.
 void BM_PngWriterSettings(benchmark::State& state) {
   const std::vector<std::uint8_t> px = typical_slide();
@@ -135,10 +206,7 @@ void BM_PngWriterSettings(benchmark::State& state) {
   state.counters["KiB"] = static_cast<double>(bytes) / 1024;
 }
 BENCHMARK(BM_PngWriterSettings)
-    ->ArgsProduct({{2, 5}, {1, 4, 6, 9, 12}})
-    ->Args({0, 4})
-    ->Args({1, 4})
-    ->Args({4, 4})
+    ->ArgsProduct({{0, 1, 2, 4, 5}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 12}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -87,16 +87,30 @@ int fixed_filter_type(PngFilter f) {
   return -1;
 }
 
-// The image as PNG scanlines: each row preceded by its filter type byte.
-std::vector<std::uint8_t> filtered_scanlines(std::span<const std::uint8_t> rgba, std::size_t row_bytes,
-                                             std::size_t rows, PngFilter filter) {
-  std::vector<std::uint8_t> out(rows * (row_bytes + 1));
-  const std::vector<std::uint8_t> zero_row(row_bytes, 0);
-  std::vector<std::uint8_t> trial(row_bytes);
+struct CompressorDeleter {
+  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+// Buffers and the compressor of the last encoding, kept per thread so that
+// encoding slide after slide neither maps fresh memory nor sets up the
+// compressor's tables each time.
+struct EncoderState {
+  std::vector<std::uint8_t> scanlines, trial, zero_row, deflated;
+  std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor;
+  int level = -1;
+};
+thread_local EncoderState state;
+
+// The image as PNG scanlines in `out`: each row preceded by its filter type byte.
+void filter_scanlines(std::span<const std::uint8_t> rgba, std::size_t row_bytes, std::size_t rows, PngFilter filter,
+                      std::vector<std::uint8_t>& out) {
+  out.resize(rows * (row_bytes + 1));
+  state.zero_row.assign(row_bytes, 0);
+  state.trial.resize(row_bytes);
   const int fixed = fixed_filter_type(filter);
   for (std::size_t y = 0; y < rows; ++y) {
     const std::uint8_t* row = rgba.data() + y * row_bytes;
-    const std::uint8_t* prev = y > 0 ? row - row_bytes : zero_row.data();
+    const std::uint8_t* prev = y > 0 ? row - row_bytes : state.zero_row.data();
     std::uint8_t* dst = out.data() + y * (row_bytes + 1);
     if (fixed >= 0) {
       dst[0] = static_cast<std::uint8_t>(fixed);
@@ -105,21 +119,16 @@ std::vector<std::uint8_t> filtered_scanlines(std::span<const std::uint8_t> rgba,
     }
     std::uint64_t best = UINT64_MAX;
     for (int type = 0; type <= 4; ++type) {
-      filter_row(type, row, prev, trial.data(), row_bytes);
-      const std::uint64_t cost = filtered_cost(trial.data(), row_bytes);
+      filter_row(type, row, prev, state.trial.data(), row_bytes);
+      const std::uint64_t cost = filtered_cost(state.trial.data(), row_bytes);
       if (cost < best) {
         best = cost;
         dst[0] = static_cast<std::uint8_t>(type);
-        std::copy(trial.begin(), trial.end(), dst + 1);
+        std::copy(state.trial.begin(), state.trial.end(), dst + 1);
       }
     }
   }
-  return out;
 }
-
-struct CompressorDeleter {
-  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-};
 
 }  // namespace
 
@@ -130,14 +139,19 @@ core::Result<std::vector<std::uint8_t>, std::string> write_png_rgba(std::span<co
     return core::make_err(std::string("image size out of range"));
   const std::size_t row_bytes = std::size_t{width} * BYTES_PER_PIXEL;
   if (rgba.size() / row_bytes < height) return core::make_err(std::string("pixel buffer too short"));
-  const std::vector<std::uint8_t> scanlines = filtered_scanlines(rgba, row_bytes, height, settings.filter);
+  std::vector<std::uint8_t>& scanlines = state.scanlines;
+  filter_scanlines(rgba, row_bytes, height, settings.filter, scanlines);
 
-  const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-      libdeflate_alloc_compressor(std::clamp(settings.level, 0, 12)));
-  if (!compressor) return core::make_err(std::string("cannot allocate the compressor"));
-  std::vector<std::uint8_t> deflated(libdeflate_zlib_compress_bound(compressor.get(), scanlines.size()));
-  const std::size_t deflated_size = libdeflate_zlib_compress(compressor.get(), scanlines.data(), scanlines.size(),
-                                                             deflated.data(), deflated.size());
+  const int level = std::clamp(settings.level, 0, 12);
+  if (!state.compressor || state.level != level) {
+    state.compressor.reset(libdeflate_alloc_compressor(level));
+    state.level = level;
+  }
+  if (!state.compressor) return core::make_err(std::string("cannot allocate the compressor"));
+  std::vector<std::uint8_t>& deflated = state.deflated;
+  deflated.resize(libdeflate_zlib_compress_bound(state.compressor.get(), scanlines.size()));
+  const std::size_t deflated_size = libdeflate_zlib_compress(state.compressor.get(), scanlines.data(),
+                                                             scanlines.size(), deflated.data(), deflated.size());
   if (deflated_size == 0) return core::make_err(std::string("compression failed"));
 
   std::vector<std::uint8_t> out(PNG_SIGNATURE.begin(), PNG_SIGNATURE.end());
