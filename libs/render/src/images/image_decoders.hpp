@@ -30,6 +30,9 @@ std::optional<ImageSize> read_png_size(std::span<const std::uint8_t> bytes);
 std::optional<DecodedImage> decode_png(std::span<const std::uint8_t> bytes);
 std::optional<ImageSize> read_jpeg_size(std::span<const std::uint8_t> bytes);
 std::optional<DecodedImage> decode_jpeg(std::span<const std::uint8_t> bytes);
+// The JPEG decoded in full and resized to `target` with the triangle filter
+// as its rows arrive, without holding the full-size picture.
+std::optional<DecodedImage> decode_jpeg_resized(std::span<const std::uint8_t> bytes, ImageSize target);
 std::optional<ImageSize> read_gif_size(std::span<const std::uint8_t> bytes);
 std::optional<DecodedImage> decode_gif(std::span<const std::uint8_t> bytes);
 std::optional<ImageSize> read_bmp_size(std::span<const std::uint8_t> bytes);

@@ -12,6 +12,7 @@
 
 #include "images/image_decoders.hpp"
 #include "images/limits.hpp"
+#include "images/resize.hpp"
 
 namespace vantrel::render {
 namespace {
@@ -40,7 +41,8 @@ struct Decoder {
   ErrorManager err{};
   jpeg_progress_mgr progress{};
   std::optional<DecodedImage> image;
-  std::unique_ptr<JSAMPLE[]> cmyk_row;
+  std::optional<RowResizer> resizer;
+  std::unique_ptr<JSAMPLE[]> row;
 
   Decoder() {
     cinfo.err = jpeg_std_error(&err.base);
@@ -61,7 +63,12 @@ bool start(Decoder& d, std::span<const std::uint8_t> bytes) {
   return jpeg_read_header(&d.cinfo, TRUE) == JPEG_HEADER_OK;
 }
 
-// CMYK as Adobe applications write it (inverted) or as plain CMYK.
+bool is_cmyk(const jpeg_decompress_struct& cinfo) {
+  return cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+}
+
+// CMYK as Adobe applications write it (inverted) or as plain CMYK, to
+// opaque RGBA; `in` and `out` may be the same row.
 void cmyk_to_rgba(const JSAMPLE* in, std::uint8_t* out, JDIMENSION width, bool inverted) {
   for (JDIMENSION x = 0; x < width; ++x, in += 4, out += 4) {
     unsigned c = in[0], m = in[1], y = in[2], k = in[3];
@@ -81,22 +88,45 @@ void cmyk_to_rgba(const JSAMPLE* in, std::uint8_t* out, JDIMENSION width, bool i
 // Decodes the scanlines into d.image; false on a fatal error.
 bool decode_pixels(Decoder& d) {
   if (setjmp(d.err.jump)) return false;
-  const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
+  const bool cmyk = is_cmyk(d.cinfo);
   d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
   jpeg_start_decompress(&d.cinfo);
   const JDIMENSION width = d.cinfo.output_width;
   d.image = allocate_image(width, d.cinfo.output_height);
   if (!d.image || d.cinfo.output_components != 4) return false;
-  if (cmyk) d.cmyk_row = std::make_unique<JSAMPLE[]>(std::size_t{width} * 4);
+  if (cmyk) d.row = std::make_unique<JSAMPLE[]>(std::size_t{width} * 4);
   std::uint8_t* base = d.image->pixels.data();
   while (d.cinfo.output_scanline < d.cinfo.output_height) {
     std::uint8_t* out = base + std::size_t{d.cinfo.output_scanline} * width * 4;
-    JSAMPROW row = cmyk ? d.cmyk_row.get() : out;
+    JSAMPROW row = cmyk ? d.row.get() : out;
     if (jpeg_read_scanlines(&d.cinfo, &row, 1) != 1) return false;
-    if (cmyk) cmyk_to_rgba(d.cmyk_row.get(), out, width, d.cinfo.saw_Adobe_marker);
+    if (cmyk) cmyk_to_rgba(d.row.get(), out, width, d.cinfo.saw_Adobe_marker);
   }
   jpeg_finish_decompress(&d.cinfo);
   return true;
+}
+
+// Decodes the scanlines as opaque RGBA into d.resizer, which brings them to
+// `target` row by row; false on a fatal error.
+bool decode_resized(Decoder& d, ImageSize target) {
+  if (setjmp(d.err.jump)) return false;
+  const bool cmyk = is_cmyk(d.cinfo);
+  d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+  jpeg_start_decompress(&d.cinfo);
+  const JDIMENSION width = d.cinfo.output_width;
+  if (width != d.cinfo.image_width || d.cinfo.output_height != d.cinfo.image_height ||
+      d.cinfo.output_components != 4)
+    return false;
+  d.resizer = start_row_resize(width, d.cinfo.output_height, target.width, target.height);
+  d.row = std::make_unique<JSAMPLE[]>(std::size_t{width} * 4);
+  while (d.cinfo.output_scanline < d.cinfo.output_height) {
+    JSAMPROW row = d.row.get();
+    if (jpeg_read_scanlines(&d.cinfo, &row, 1) != 1) return false;
+    if (cmyk) cmyk_to_rgba(row, row, width, d.cinfo.saw_Adobe_marker);
+    add_row(*d.resizer, row);
+  }
+  jpeg_finish_decompress(&d.cinfo);
+  return row_resize_done(*d.resizer);
 }
 
 }  // namespace
@@ -113,6 +143,14 @@ std::optional<DecodedImage> decode_jpeg(std::span<const std::uint8_t> bytes) {
       !decode_pixels(*d))
     return std::nullopt;
   return std::move(d->image);
+}
+
+std::optional<DecodedImage> decode_jpeg_resized(std::span<const std::uint8_t> bytes, ImageSize target) {
+  auto d = std::make_unique<Decoder>();
+  if (!start(*d, bytes) || !within_decode_limit(d->cinfo.image_width, d->cinfo.image_height) ||
+      !decode_resized(*d, target))
+    return std::nullopt;
+  return std::move(d->resizer->out);
 }
 
 }  // namespace vantrel::render

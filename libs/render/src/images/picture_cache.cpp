@@ -31,6 +31,18 @@ std::uint64_t pixel_bytes(const PixmapHandle& pixmap) {
   return std::uint64_t{pixmap->width} * pixmap->height * 4;
 }
 
+// The size a picture of `size` is brought to for a class side; none when it
+// is kept at its own size (up to about twice the side).
+std::optional<ImageSize> class_size(ImageSize size, std::uint32_t side) {
+  const std::uint32_t longer = std::max(size.width, size.height);
+  const std::uint32_t threshold = std::max(side, std::min(2 * side, MAX_DOUBLED_CLASS_SIDE));
+  if (longer <= threshold) return std::nullopt;
+  const double f = static_cast<double>(side) / longer;
+  const auto w = std::max<std::uint32_t>(1, core::saturating_cast<std::uint32_t>(std::round(size.width * f)));
+  const auto h = std::max<std::uint32_t>(1, core::saturating_cast<std::uint32_t>(std::round(size.height * f)));
+  return ImageSize{w, h};
+}
+
 // Decodes the media to straight RGBA at most about twice the class side;
 // none for anything that cannot be decoded.
 std::optional<DecodedImage> decode_for_class(std::span<const std::uint8_t> bytes, std::uint32_t side) {
@@ -41,17 +53,14 @@ std::optional<DecodedImage> decode_for_class(std::span<const std::uint8_t> bytes
   if (!format) return std::nullopt;
   const auto size = read_image_size(*format, bytes);
   if (!size || !within_decode_limit(size->width, size->height)) return std::nullopt;
+  // A JPEG decodes at its header's size, so it can be resized as it decodes.
+  if (*format == ImageFormat::Jpeg) {
+    if (const auto target = class_size(*size, side)) return decode_jpeg_resized(bytes, *target);
+  }
   auto image = decode_image(*format, bytes);
   if (!image || !within_decode_limit(image->width, image->height)) return std::nullopt;
-
-  const std::uint32_t longer = std::max(image->width, image->height);
-  const std::uint32_t threshold = std::max(side, std::min(2 * side, MAX_DOUBLED_CLASS_SIDE));
-  if (longer > threshold) {
-    const double f = static_cast<double>(side) / longer;
-    const auto w = std::max<std::uint32_t>(1, core::saturating_cast<std::uint32_t>(std::round(image->width * f)));
-    const auto h = std::max<std::uint32_t>(1, core::saturating_cast<std::uint32_t>(std::round(image->height * f)));
-    image = resize_triangle(*image, w, h);
-  }
+  if (const auto target = class_size({image->width, image->height}, side))
+    image = resize_triangle(*image, target->width, target->height);
   return image;
 }
 

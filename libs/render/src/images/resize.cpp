@@ -12,18 +12,8 @@ namespace {
 constexpr int WEIGHT_BITS = 22;
 constexpr std::int64_t WEIGHT_ONE = std::int64_t{1} << WEIGHT_BITS;
 
-// The taps of one output sample: source indices [first, first + weights.size()).
-struct Taps {
-  std::uint32_t first = 0;
-  std::uint32_t count = 0;
-  std::size_t offset = 0;  // into Kernel::weights
-};
-
-struct Kernel {
-  std::vector<Taps> taps;
-  std::vector<std::int32_t> weights;
-  std::vector<float> float_weights;  // the same weights as fractions of 1
-};
+using Taps = ResizeTaps;
+using Kernel = ResizeKernel;
 
 Kernel make_kernel(std::uint32_t source, std::uint32_t target) {
   Kernel k;
@@ -202,6 +192,44 @@ void opaque_columns(std::span<const std::uint8_t> in, std::size_t in_width, std:
   }
 }
 
+// Source bytes turned to floats at a time in accumulate_rows: enough to
+// spread the loop's overhead, few enough to stay in the first-level cache.
+constexpr std::size_t CHUNK = 256;
+
+// Adds weights[r] x row (n bytes) into each open output row sums[r]. The
+// bytes become floats once for all of those rows.
+void accumulate_rows(float* const* sums, const float* weights, std::size_t open,
+                     const std::uint8_t* __restrict row, std::size_t n) {
+  const std::size_t chunked = n / CHUNK * CHUNK;
+  float v[CHUNK];
+  for (std::size_t j = 0; j < chunked; j += CHUNK) {
+    for (std::size_t b = 0; b < CHUNK; ++b) v[b] = static_cast<float>(row[j + b]);
+    for (std::size_t r = 0; r < open; ++r) {
+      float* __restrict acc = sums[r] + j;
+      const float w = weights[r];
+      for (std::size_t b = 0; b < CHUNK; ++b) acc[b] += w * v[b];
+    }
+  }
+  for (std::size_t r = 0; r < open; ++r)
+    for (std::size_t j = chunked; j < n; ++j) sums[r][j] += weights[r] * static_cast<float>(row[j]);
+}
+
+// One output row from the column sums of its source rows (four floats a
+// pixel), filtered across. The fourth byte of every source pixel is 255, so
+// its lane sums to 255 as well; summing all four lanes alike lets the
+// compiler make each tap one vector operation.
+void columns_from_sums(const float* sums, const Kernel& k, std::uint8_t* o) {
+  for (std::size_t x = 0; x < k.taps.size(); ++x, o += 4) {
+    const Taps& t = k.taps[x];
+    const float* w = k.float_weights.data() + t.offset;
+    const float* p = sums + std::size_t{t.first} * 4;
+    float sum[4] = {};
+    for (std::uint32_t i = 0; i < t.count; ++i, p += 4)
+      for (std::size_t c = 0; c < 4; ++c) sum[c] += w[i] * p[c];
+    for (std::size_t c = 0; c < 4; ++c) o[c] = float_to_byte(sum[c]);
+  }
+}
+
 bool is_opaque(const DecodedImage& image) {
   for (std::size_t i = 3; i < image.pixels.size(); i += 4)
     if (image.pixels[i] != 255) return false;
@@ -228,5 +256,53 @@ DecodedImage resize_triangle(const DecodedImage& image, std::uint32_t width, std
   vertical_pass(middle, width, make_kernel(image.height, height), out.pixels);
   return out;
 }
+
+RowResizer start_row_resize(std::uint32_t in_width, std::uint32_t in_height, std::uint32_t width,
+                            std::uint32_t height) {
+  RowResizer r;
+  r.in_width = in_width;
+  r.rows = make_kernel(in_height, height);
+  r.columns = make_kernel(in_width, width);
+  // The most output rows a source row reaches at once; the tap ranges only
+  // move forward, so two pointers find it.
+  std::size_t lowest = 0, past = 0;
+  for (std::uint32_t s = 0; s < in_height; ++s) {
+    while (past < height && r.rows.taps[past].first <= s) ++past;
+    while (lowest < past && r.rows.taps[lowest].first + r.rows.taps[lowest].count <= s) ++lowest;
+    r.ring = std::max(r.ring, past - lowest);
+  }
+  r.sums.resize(r.ring * in_width * 4);
+  r.open_sums.resize(r.ring);
+  r.open_weights.resize(r.ring);
+  r.out.width = width;
+  r.out.height = height;
+  r.out.pixels.resize(std::size_t{width} * height * 4);
+  return r;
+}
+
+void add_row(RowResizer& r, const std::uint8_t* rgba) {
+  const std::size_t row_floats = std::size_t{r.in_width} * 4;
+  const std::uint32_t s = r.next_source++;
+  const auto& taps = r.rows.taps;
+  const auto open_row = [&](std::uint32_t y) { return r.sums.data() + y % r.ring * row_floats; };
+  while (r.next_open < taps.size() && taps[r.next_open].first <= s) {
+    std::fill_n(open_row(r.next_open), row_floats, 0.0f);
+    ++r.next_open;
+  }
+  const std::size_t open = r.next_open - r.next_done;
+  for (std::size_t i = 0; i < open; ++i) {
+    const Taps& t = taps[r.next_done + i];
+    r.open_sums[i] = open_row(r.next_done + i);
+    r.open_weights[i] = r.rows.float_weights[t.offset + (s - t.first)];
+  }
+  accumulate_rows(r.open_sums.data(), r.open_weights.data(), open, rgba, row_floats);
+  const std::size_t out_row_bytes = r.columns.taps.size() * 4;
+  while (r.next_done < r.next_open && taps[r.next_done].first + taps[r.next_done].count == s + 1) {
+    columns_from_sums(open_row(r.next_done), r.columns, r.out.pixels.data() + r.next_done * out_row_bytes);
+    ++r.next_done;
+  }
+}
+
+bool row_resize_done(const RowResizer& r) { return r.next_done == r.rows.taps.size(); }
 
 }  // namespace vantrel::render
