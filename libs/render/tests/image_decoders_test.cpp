@@ -247,5 +247,30 @@ TEST(ImageResize, TriangleFilterAveragesAndWeighsColourByAlpha) {
   for (auto v : small.pixels) EXPECT_EQ(v, 77);
 }
 
+// The JPEG path that resizes rows as they are decoded gives the same picture
+// as decoding in full and resizing afterwards, for shrinking on either axis.
+TEST(ImageDecoders, StreamedJpegResizeMatchesFullDecodeThenResize) {
+  Rgba source{101, 67, {}};
+  for (std::uint32_t y = 0; y < source.height; ++y)
+    for (std::uint32_t x = 0; x < source.width; ++x)
+      for (std::uint32_t c : {x * 255 / 100, y * 255 / 66, (x * y) % 256, 255u})
+        source.pixels.push_back(static_cast<std::uint8_t>(c));
+  const Bytes jpeg = testsupport::encode_jpeg(source);
+  const auto full = decode_jpeg(jpeg);
+  ASSERT_TRUE(full);
+  const ImageSize targets[] = {{50, 33}, {7, 60}, {100, 3}, {1, 1}};
+  for (const ImageSize target : targets) {
+    const auto streamed = decode_jpeg_resized(jpeg, target);
+    ASSERT_TRUE(streamed) << target.width << "x" << target.height;
+    const DecodedImage reference = resize_triangle(*full, target.width, target.height);
+    ASSERT_EQ(streamed->width, target.width);
+    ASSERT_EQ(streamed->height, target.height);
+    ASSERT_EQ(streamed->pixels.size(), reference.pixels.size());
+    for (std::size_t i = 0; i < reference.pixels.size(); ++i)
+      ASSERT_LE(std::abs(int(streamed->pixels[i]) - int(reference.pixels[i])), 1)
+          << target.width << "x" << target.height << " byte " << i;
+  }
+}
+
 }  // namespace
 }  // namespace vantrel::render
