@@ -33,6 +33,7 @@ function(vantrel_library)
         VANTREL_SHARED_DIR="${CMAKE_SOURCE_DIR}/../shared"
         VANTREL_BINARY_DIR="${CMAKE_BINARY_DIR}")
       vantrel_warnings(${target}_tests)
+      vantrel_light_test_build(${target}_tests)
       add_test(NAME ${target}_tests COMMAND ${target}_tests --gtest_brief=1
                WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     endif()

@@ -3,3 +3,11 @@ function(vantrel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
     -Wno-missing-field-initializers)
 endfunction()
+
+# Test code itself needs no heavy optimisation (the libraries it calls keep
+# theirs); -O1 roughly halves the compile time of the GoogleTest sources.
+function(vantrel_light_test_build target)
+  if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+endfunction()
