@@ -18,6 +18,14 @@ using testsupport::ZipWriter;
 
 constexpr std::uint64_t kMiB = 1 << 20;
 
+// Under the address sanitizer freed blocks wait in a quarantine and every
+// allocation has shadow memory, so the process peaks higher for the same work.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::uint64_t kSanitizerAllowance = 512 * kMiB;
+#else
+constexpr std::uint64_t kSanitizerAllowance = 0;
+#endif
+
 // Resets the process's peak resident size so that a test can measure its own.
 bool reset_peak_rss() {
   std::ofstream clear("/proc/self/clear_refs");
@@ -63,7 +71,7 @@ TEST(PackageBudgetTest, DecompressionBudgetEndsABomb) {
     const auto peak = peak_rss_bytes();
     ASSERT_TRUE(peak);
     std::printf("peak resident memory reading the bomb: %llu MiB\n", static_cast<unsigned long long>(*peak / kMiB));
-    EXPECT_LT(*peak, 1024 * kMiB) << "one read buffer of at most 512 MiB + 1 byte";
+    EXPECT_LT(*peak, 1024 * kMiB + kSanitizerAllowance) << "one read buffer of at most 512 MiB + 1 byte";
   }
 }
 
@@ -92,7 +100,7 @@ TEST(PackageBudgetTest, RetainedBudgetKeepsTwoGiB) {
     const auto peak = peak_rss_bytes();
     ASSERT_TRUE(peak);
     std::printf("peak resident memory keeping 2 GiB: %llu MiB\n", static_cast<unsigned long long>(*peak / kMiB));
-    EXPECT_LT(*peak, 2048 * kMiB + 768 * kMiB) << "2 GiB of parts plus one read buffer";
+    EXPECT_LT(*peak, 2048 * kMiB + 768 * kMiB + kSanitizerAllowance) << "2 GiB of parts plus one read buffer";
   }
 }
 
