@@ -5,35 +5,35 @@
 namespace vantrel::core {
 namespace {
 
-struct Spec {
+struct PlaceholderOptions {
   int zero_width = -1;  // "{:0N}"
   int precision = -1;   // "{:.N}"
 };
 
-Spec parse_spec(std::string_view spec) {
-  Spec s;
-  if (spec.size() >= 2 && spec[0] == '.') {
-    if (auto p = parse_int<int>(spec.substr(1))) s.precision = *p;
-  } else if (spec.size() >= 2 && spec[0] == '0') {
-    if (auto w = parse_int<int>(spec.substr(1))) s.zero_width = *w;
+PlaceholderOptions parse_options(std::string_view text) {
+  PlaceholderOptions options;
+  if (text.size() >= 2 && text[0] == '.') {
+    if (auto p = parse_int<int>(text.substr(1))) options.precision = *p;
+  } else if (text.size() >= 2 && text[0] == '0') {
+    if (auto w = parse_int<int>(text.substr(1))) options.zero_width = *w;
   }
-  return s;
+  return options;
 }
 
-std::string render(const FormatArg& a, const Spec& spec) {
+std::string render(const FormatArg& a, const PlaceholderOptions& options) {
   std::string text;
   switch (a.kind) {
     case FormatArg::Kind::Text: return std::string(a.text);
     case FormatArg::Kind::Bool: return a.b ? "true" : "false";
     case FormatArg::Kind::Float:
-      return spec.precision >= 0 ? format_fixed(a.f, spec.precision) : format_f64(a.f);
+      return options.precision >= 0 ? format_fixed(a.f, options.precision) : format_f64(a.f);
     case FormatArg::Kind::Signed: text = std::to_string(a.i); break;
     case FormatArg::Kind::Unsigned: text = std::to_string(a.u); break;
   }
-  if (spec.zero_width > 0) {
+  if (options.zero_width > 0) {
     const bool negative = !text.empty() && text[0] == '-';
     std::string digits = negative ? text.substr(1) : text;
-    const auto width = static_cast<std::size_t>(spec.zero_width) - (negative ? 1 : 0);
+    const auto width = static_cast<std::size_t>(options.zero_width) - (negative ? 1 : 0);
     if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
     text = negative ? "-" + digits : digits;
   }
@@ -61,9 +61,9 @@ std::string format_args(std::string_view pattern, const std::vector<FormatArg>& 
         break;
       }
       auto inner = pattern.substr(i + 1, close - i - 1);
-      Spec spec;
-      if (!inner.empty() && inner[0] == ':') spec = parse_spec(inner.substr(1));
-      if (next < args.size()) out += render(args[next], spec);
+      PlaceholderOptions options;
+      if (!inner.empty() && inner[0] == ':') options = parse_options(inner.substr(1));
+      if (next < args.size()) out += render(args[next], options);
       ++next;
       i = close;
     } else {

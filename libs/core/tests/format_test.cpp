@@ -35,7 +35,7 @@ TEST(Format, FillsPlaceholdersInOrder) {
       // an unclosed brace is written as it stands
       {format("a{b", 1), "a{b"},
       {format("a}b"), "a}b"},
-      // an unknown spec is ignored
+      // an unknown option is ignored
       {format("{:x}", 10), "10"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
