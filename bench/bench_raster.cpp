@@ -21,28 +21,9 @@ using namespace vantrel;
 constexpr std::uint16_t W = 1920;
 constexpr std::uint16_t H = 1080;
 
-core::Path rect_path(double x0, double y0, double x1, double y1) {
-  core::Path p;
-  p.move_to({x0, y0});
-  p.line_to({x1, y0});
-  p.line_to({x1, y1});
-  p.line_to({x0, y1});
-  p.close();
-  return p;
-}
-
-// An ellipse inside the given box, from four cubic arcs.
+// An ellipse inside the given box.
 core::Path ellipse_path(double x0, double y0, double x1, double y1) {
-  const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, rx = (x1 - x0) / 2, ry = (y1 - y0) / 2;
-  const double k = 0.5523;
-  core::Path p;
-  p.move_to({cx + rx, cy});
-  p.cubic_to({cx + rx, cy + k * ry}, {cx + k * rx, cy + ry}, {cx, cy + ry});
-  p.cubic_to({cx - k * rx, cy + ry}, {cx - rx, cy + k * ry}, {cx - rx, cy});
-  p.cubic_to({cx - rx, cy - k * ry}, {cx - k * rx, cy - ry}, {cx, cy - ry});
-  p.cubic_to({cx + k * rx, cy - ry}, {cx + rx, cy - k * ry}, {cx + rx, cy});
-  p.close();
-  return p;
+  return core::ellipse_path({(x0 + x1) / 2, (y0 + y1) / 2}, (x1 - x0) / 2, (y1 - y0) / 2, 0, 0.05);
 }
 
 // Rows of glyph-like strokes standing in for text.

@@ -14,15 +14,7 @@ namespace {
 using stroke_test::Canvas;
 using stroke_test::plain_style;
 
-core::Path square(double side) {
-  core::Path p;
-  p.move_to({0, 0});
-  p.line_to({side, 0});
-  p.line_to({side, side});
-  p.line_to({0, side});
-  p.close();
-  return p;
-}
+core::Path square(double side) { return core::rect_path({0, 0, side, side}); }
 
 void fill(Canvas& canvas, const model::Fill& f, double opacity = 1, const core::Affine& t = {},
           model::PathFillMode mode = model::PathFillMode::norm) {

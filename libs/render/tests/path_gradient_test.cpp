@@ -14,15 +14,7 @@ using stroke_test::Canvas;
 constexpr model::PackedColor BLACK = model::OPAQUE_BLACK;
 constexpr model::PackedColor WHITE = model::OPAQUE_WHITE;
 
-core::Path square(double side) {
-  core::Path p;
-  p.move_to({0, 0});
-  p.line_to({side, 0});
-  p.line_to({side, side});
-  p.line_to({0, side});
-  p.close();
-  return p;
-}
+core::Path square(double side) { return core::rect_path({0, 0, side, side}); }
 
 Canvas draw(std::string_view kind, model::RelativeRect focus, const core::Path& path, GradientStops stops,
             double opacity = 1) {

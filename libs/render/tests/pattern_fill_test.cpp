@@ -17,19 +17,9 @@ constexpr model::PackedColor BG = model::OPAQUE_WHITE;
 // covers exactly one canvas pixel.
 const core::Affine UNIT_PIXELS = core::Affine::scale(4.0 / 3.0, 4.0 / 3.0);
 
-core::Path box(double x0, double y0, double x1, double y1) {
-  core::Path p;
-  p.move_to({x0, y0});
-  p.line_to({x1, y0});
-  p.line_to({x1, y1});
-  p.line_to({x0, y1});
-  p.close();
-  return p;
-}
-
 Canvas pattern(std::string_view preset, const core::Affine& t = UNIT_PIXELS, double opacity = 1) {
   Canvas canvas(24, 24);
-  draw_pattern_fill(canvas.context, preset, FG, BG, opacity, box(0, 0, 18, 18), t);
+  draw_pattern_fill(canvas.context, preset, FG, BG, opacity, core::rect_path({0, 0, 18, 18}), t);
   canvas.finish();
   return canvas;
 }
@@ -67,8 +57,8 @@ TEST(PatternFill, PhaseContinuesAcrossShapes) {
   Canvas canvas(40, 12);
   const core::Affine left = core::Affine::translate(0, 0) * UNIT_PIXELS;
   const core::Affine right = core::Affine::translate(13, 0) * UNIT_PIXELS;
-  draw_pattern_fill(canvas.context, "vert", FG, BG, 1, box(0, 0, 9, 9), left);
-  draw_pattern_fill(canvas.context, "vert", FG, BG, 1, box(0, 0, 18, 9), right);
+  draw_pattern_fill(canvas.context, "vert", FG, BG, 1, core::rect_path({0, 0, 9, 9}), left);
+  draw_pattern_fill(canvas.context, "vert", FG, BG, 1, core::rect_path({0, 0, 18, 9}), right);
   canvas.finish();
   for (const int x : {0, 8, 16, 24, 32}) EXPECT_TRUE(is_fg(canvas, x, 4)) << x;
   for (const int x : {1, 9, 17, 25, 33}) EXPECT_FALSE(is_fg(canvas, x, 4)) << x;
@@ -77,7 +67,7 @@ TEST(PatternFill, PhaseContinuesAcrossShapes) {
 TEST(PatternFill, RepeatsEvery12PixelsAtScale2WhateverTheRotation) {
   const core::Affine turned = core::Affine::scale(2, 2) * core::Affine::rotate_about(0.3, {6, 6});
   Canvas canvas(24, 24);
-  draw_pattern_fill(canvas.context, "horz", FG, BG, 1, box(-10, -10, 30, 30), turned);
+  draw_pattern_fill(canvas.context, "horz", FG, BG, 1, core::rect_path({-10, -10, 30, 30}), turned);
   canvas.finish();
   EXPECT_LT(canvas.at(5, 0, 0), 128);
   EXPECT_LT(canvas.at(5, 12, 0), 128);
@@ -88,7 +78,7 @@ TEST(PatternFill, RepeatsEvery12PixelsAtScale2WhateverTheRotation) {
 TEST(PatternFill, OpacityAndSingularTransforms) {
   Canvas red(8, 8);
   draw_pattern_fill(red.context, "pct90", model::pack_rgba(255, 0, 0, 255), model::pack_rgba(0, 0, 0, 0), 0.5,
-                    box(0, 0, 6, 6), UNIT_PIXELS);
+                    core::rect_path({0, 0, 6, 6}), UNIT_PIXELS);
   red.finish();
   EXPECT_EQ(red.at(1, 1, 0), 128);
   EXPECT_EQ(red.at(1, 1, 3), 128);
