@@ -2,6 +2,7 @@
 // sizes the PNG writer reaches at other settings for comparison.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -48,25 +49,54 @@ void draw_text_lines(render::RasterContext& ctx, std::mt19937& rng, int lines, d
   }
 }
 
-// A picture drawn into the box 1000,240 .. 1800,840; `noise` adds that much
-// random noise to every channel.
-void draw_photo(render::RasterContext& ctx, std::uint32_t width, std::uint32_t height, double noise,
+// Smooth random relief: random values on a lattice of `cell` pixels,
+// interpolated bilinearly, in 0..1. Unlike a periodic pattern it has no
+// long exact repeats, as in a photograph.
+std::vector<double> value_noise(std::uint32_t width, std::uint32_t height, std::uint32_t cell, std::mt19937& rng) {
+  std::uniform_real_distribution<double> u(0, 1);
+  const std::uint32_t cols = width / cell + 2;
+  const std::uint32_t rows = height / cell + 2;
+  std::vector<double> lattice(std::size_t{cols} * rows);
+  for (double& v : lattice) v = u(rng);
+  std::vector<double> out(std::size_t{width} * height);
+  for (std::uint32_t y = 0; y < height; ++y)
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const double fx = static_cast<double>(x) / cell, fy = static_cast<double>(y) / cell;
+      const auto cx = static_cast<std::uint32_t>(fx), cy = static_cast<std::uint32_t>(fy);
+      const double tx = fx - cx, ty = fy - cy;
+      const auto at = [&](std::uint32_t i, std::uint32_t j) { return lattice[std::size_t{j} * cols + i]; };
+      const double top = at(cx, cy) * (1 - tx) + at(cx + 1, cy) * tx;
+      const double bottom = at(cx, cy + 1) * (1 - tx) + at(cx + 1, cy + 1) * tx;
+      out[std::size_t{y} * width + x] = top * (1 - ty) + bottom * ty;
+    }
+  return out;
+}
+
+// A photo-like picture drawn at (1000, 240), enlarged `scale` times: two
+// octaves of value noise per channel, plus up to `noise` levels of random
+// grain on every channel.
+void draw_photo(render::RasterContext& ctx, std::uint32_t width, std::uint32_t height, double scale, double noise,
                 std::mt19937& rng) {
   std::uniform_real_distribution<double> u(0, 1);
+  std::array<std::vector<double>, 3> channels;
+  for (auto& channel : channels) {
+    channel.assign(std::size_t{width} * height, 0);
+    for (const auto& [cell, amplitude] : {std::pair{64u, 160.0}, {16u, 60.0}}) {
+      const std::vector<double> octave = value_noise(width, height, cell, rng);
+      for (std::size_t i = 0; i < channel.size(); ++i) channel[i] += amplitude * octave[i];
+    }
+  }
   auto photo = std::make_shared<render::Pixmap>();
   photo->width = width;
   photo->height = height;
-  for (std::uint32_t y = 0; y < height; ++y)
-    for (std::uint32_t x = 0; x < width; ++x) {
-      const double n = noise > 0 ? u(rng) * noise : 0;
-      photo->data.push_back(static_cast<std::uint8_t>(120 + 80 * std::sin(x / 40.0) + n));
-      photo->data.push_back(static_cast<std::uint8_t>(100 + 60 * std::cos(y / 30.0) + n));
-      photo->data.push_back(static_cast<std::uint8_t>(90 + 50 * std::sin((x + y) / 55.0) + n));
-      photo->data.push_back(255);
-    }
-  ctx.set_paint_transform(core::Affine{800.0 / width, 0, 0, 600.0 / height, 1000, 240});
+  for (std::size_t i = 0; i < std::size_t{width} * height; ++i) {
+    for (const auto& channel : channels)
+      photo->data.push_back(static_cast<std::uint8_t>(std::clamp(channel[i] + u(rng) * noise, 0.0, 255.0)));
+    photo->data.push_back(255);
+  }
+  ctx.set_paint_transform(core::Affine{scale, 0, 0, scale, 1000, 240});
   ctx.set_paint(render::ImagePaint{photo, render::Extend::Pad, render::Extend::Pad, render::ImageQuality::High, 1});
-  ctx.fill_rect({1000, 240, 1800, 840});
+  ctx.fill_rect({1000, 240, 1000 + width * scale, 240 + height * scale});
   ctx.set_paint_transform({});
 }
 
@@ -109,7 +139,7 @@ std::vector<std::uint8_t> typical_slide() {
     line.line_to({950, 200.5 + i * 205});
     ctx.stroke_path(line);
   }
-  draw_photo(ctx, 480, 360, 0, rng);
+  draw_photo(ctx, 480, 360, 1, 0, rng);
   return ctx.finish();
 }
 
@@ -119,7 +149,7 @@ std::vector<std::uint8_t> noisy_photo_slide() {
   draw_ground(ctx);
   std::mt19937 rng(7);
   draw_text_lines(ctx, rng, 18, 900);
-  draw_photo(ctx, 640, 480, 24, rng);
+  draw_photo(ctx, 640, 480, 1.25, 24, rng);
   return ctx.finish();
 }
 
@@ -187,7 +217,7 @@ void BM_PngWriterSettings(benchmark::State& state) {
   state.counters["KiB"] = static_cast<double>(bytes) / 1024;
 }
 BENCHMARK(BM_PngWriterSettings)
-    ->ArgsProduct({{0, 1, 2, 4, 5}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 12}})
+    ->ArgsProduct({{2, 4}, {1, 3, 4, 12}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

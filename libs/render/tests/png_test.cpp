@@ -4,8 +4,10 @@
 #include <spng.h>
 
 #include <memory>
+#include <random>
 #include <string>
 
+#include "../src/raster/png_writer.hpp"
 #include "vantrel/core/log.hpp"
 
 namespace vantrel::render {
@@ -85,6 +87,25 @@ TEST(EncodeSlidePng, AnEncoderErrorGivesNothingAndALogLine) {
   EXPECT_TRUE(encode_slide_png(RenderedSlide{{}, 0, 3}).empty());
   core::set_log_sink(previous);
   EXPECT_EQ(logged.rfind("vantrel_render::raster PNG encode: ", 0), 0u) << logged;
+}
+
+// Every filter and level must give back the exact pixels. Random bytes
+// reach every branch of the Paeth predictor and the wrap-around of the
+// byte differences; widths 1 and 3 leave no room or an odd tail for the
+// vectorised loops.
+TEST(WritePngRgba, EveryFilterRoundTrips) {
+  std::mt19937 rng(5);
+  for (const std::uint32_t width : {1u, 3u, 67u}) {
+    std::vector<std::uint8_t> rgba(std::size_t{width} * 9 * 4);
+    for (auto& v : rgba) v = static_cast<std::uint8_t>(rng());
+    for (const auto filter : {raster::PngFilter::None, raster::PngFilter::Sub, raster::PngFilter::Up,
+                              raster::PngFilter::Average, raster::PngFilter::Paeth, raster::PngFilter::Adaptive})
+      for (const int level : {0, 4, 12}) {
+        auto png = raster::write_png_rgba(rgba, width, 9, {filter, level});
+        ASSERT_TRUE(png) << png.error();
+        EXPECT_EQ(decode(png.value()).rgba, rgba) << "width " << width << " filter " << static_cast<int>(filter);
+      }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <span>
 
@@ -11,11 +12,14 @@
 namespace vantrel::render {
 namespace {
 
-// The fixed "up" filter with libdeflate's level 4 is the smallest file that
-// a full HD slide gets in about 25 ms on one core; Paeth and adaptive
-// filtering cost more time than they save in size at the same level, and
-// levels from 7 on take several times as long (measured in bench_raster).
-constexpr raster::PngSettings SLIDE_PNG_SETTINGS{raster::PngFilter::Up, 4};
+// The Paeth filter on every row with libdeflate's level 4. Over rendered
+// slides the files come out a median 9 % (at worst about 40 %) larger than
+// the smallest this writer makes, in a median 17 ms of compression per full
+// HD slide; higher levels cost several times the time for a few percent,
+// and the fixed "up" filter, slightly faster, leaves one in six
+// more than 20 % above the smallest (measured in bench_raster and
+// over rendered sample decks).
+constexpr raster::PngSettings SLIDE_PNG_SETTINGS{raster::PngFilter::Paeth, 4};
 
 // Straight values by alpha and premultiplied value, rounded to nearest;
 // alpha 0 keeps the value as it is.
@@ -30,14 +34,21 @@ UnpremultiplyTable make_unpremultiply_table() {
 }
 
 // Undoes premultiplication of every complete pixel of `src` into `dst`.
+// Opaque and fully transparent pixels, most of a slide, are copied as they
+// are.
 void unpremultiply(std::span<const std::uint8_t> src, std::uint8_t* dst) {
   static const UnpremultiplyTable table = make_unpremultiply_table();
   for (std::size_t i = 0; i + 4 <= src.size(); i += 4) {
-    const std::array<std::uint8_t, 256>& row = table[src[i + 3]];
+    const std::uint8_t alpha = src[i + 3];
+    if (alpha == 255 || alpha == 0) {
+      std::memcpy(dst + i, src.data() + i, 4);
+      continue;
+    }
+    const std::array<std::uint8_t, 256>& row = table[alpha];
     dst[i] = row[src[i]];
     dst[i + 1] = row[src[i + 1]];
     dst[i + 2] = row[src[i + 2]];
-    dst[i + 3] = src[i + 3];
+    dst[i + 3] = alpha;
   }
 }
 

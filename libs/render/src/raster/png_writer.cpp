@@ -1,10 +1,11 @@
 #include "png_writer.hpp"
 
+#include "png_filters.hpp"
+
 #include <libdeflate.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <memory>
 
 namespace vantrel::render::raster {
@@ -30,49 +31,6 @@ void put_chunk(std::vector<std::uint8_t>& out, const char* type, std::span<const
   out.insert(out.end(), data.begin(), data.end());
   const std::uint32_t crc = libdeflate_crc32(0, out.data() + type_at, data.size() + 4);
   put_u32(out, crc);
-}
-
-std::uint8_t paeth(int a, int b, int c) {
-  const int p = a + b - c;
-  const int pa = std::abs(p - a);
-  const int pb = std::abs(p - b);
-  const int pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(a);
-  return static_cast<std::uint8_t>(pb <= pc ? b : c);
-}
-
-// Filters one row with filter type `type` (1..4; 0 copies). `prev` is the
-// row above (zeros for the first row).
-void filter_row(int type, const std::uint8_t* row, const std::uint8_t* prev, std::uint8_t* out, std::size_t n) {
-  switch (type) {
-    case 0: std::copy(row, row + n, out); break;
-    case 1:
-      for (std::size_t i = 0; i < n; ++i)
-        out[i] = static_cast<std::uint8_t>(row[i] - (i >= BYTES_PER_PIXEL ? row[i - BYTES_PER_PIXEL] : 0));
-      break;
-    case 2:
-      for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(row[i] - prev[i]);
-      break;
-    case 3:
-      for (std::size_t i = 0; i < n; ++i) {
-        const int left = i >= BYTES_PER_PIXEL ? row[i - BYTES_PER_PIXEL] : 0;
-        out[i] = static_cast<std::uint8_t>(row[i] - ((left + prev[i]) >> 1));
-      }
-      break;
-    default:
-      for (std::size_t i = 0; i < n; ++i) {
-        const int left = i >= BYTES_PER_PIXEL ? row[i - BYTES_PER_PIXEL] : 0;
-        const int up_left = i >= BYTES_PER_PIXEL ? prev[i - BYTES_PER_PIXEL] : 0;
-        out[i] = static_cast<std::uint8_t>(row[i] - paeth(left, prev[i], up_left));
-      }
-      break;
-  }
-}
-
-std::uint64_t filtered_cost(const std::uint8_t* data, std::size_t n) {
-  std::uint64_t sum = 0;
-  for (std::size_t i = 0; i < n; ++i) sum += static_cast<std::uint64_t>(std::abs(static_cast<std::int8_t>(data[i])));
-  return sum;
 }
 
 int fixed_filter_type(PngFilter f) {
