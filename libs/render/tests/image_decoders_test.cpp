@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 
@@ -269,6 +270,35 @@ TEST(ImageDecoders, StreamedJpegResizeMatchesFullDecodeThenResize) {
     for (std::size_t i = 0; i < reference.pixels.size(); ++i)
       ASSERT_LE(std::abs(int(streamed->pixels[i]) - int(reference.pixels[i])), 1)
           << target.width << "x" << target.height << " byte " << i;
+  }
+}
+
+// CMYK pictures come out as RGB, inverted when Adobe's marker says so,
+// whether decoded whole or resized while decoding.
+TEST(ImageDecoders, CmykJpegBecomesRgb) {
+  struct Case {
+    std::array<std::uint8_t, 4> stored;
+    bool adobe;
+    std::array<int, 3> rgb;
+  };
+  const Case cases[] = {
+      {{255, 0, 255, 255}, true, {255, 0, 255}},   // inverted: stored values are 255 - ink
+      {{200, 100, 50, 128}, true, {100, 50, 25}},  // each channel times k / 255
+      {{0, 0, 255, 0}, false, {255, 255, 0}},      // plain: full yellow ink
+  };
+  for (const Case& k : cases) {
+    Bytes cmyk;
+    for (int i = 0; i < 16 * 16; ++i) cmyk.insert(cmyk.end(), k.stored.begin(), k.stored.end());
+    const Bytes jpeg = testsupport::encode_cmyk_jpeg(16, 16, cmyk, k.adobe);
+    const auto full = decode_jpeg(jpeg);
+    const auto resized = decode_jpeg_resized(jpeg, {4, 4});
+    ASSERT_TRUE(full && resized);
+    for (const DecodedImage* image : {&*full, &*resized})
+      for (std::size_t i = 0; i < image->pixels.size(); i += 4) {
+        for (std::size_t c = 0; c < 3; ++c)
+          ASSERT_NEAR(image->pixels[i + c], k.rgb[c], 3) << "pixel " << i / 4 << " of " << image->width;
+        ASSERT_EQ(image->pixels[i + 3], 255);
+      }
   }
 }
 

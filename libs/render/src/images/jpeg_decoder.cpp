@@ -8,6 +8,7 @@
 
 #include <jpeglib.h>
 
+#include <array>
 #include <memory>
 
 #include "images/image_decoders.hpp"
@@ -16,6 +17,10 @@
 
 namespace vantrel::render {
 namespace {
+
+// Rows asked of the decoder at a time when resizing as it decodes: fewer
+// calls into it, and the rows stay in the second-level cache.
+constexpr JDIMENSION RESIZED_ROWS_PER_READ = 8;
 
 struct ErrorManager {
   jpeg_error_mgr base{};
@@ -67,10 +72,11 @@ bool is_cmyk(const jpeg_decompress_struct& cinfo) {
   return cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
 }
 
-// CMYK as Adobe applications write it (inverted) or as plain CMYK, to
-// opaque RGBA; `in` and `out` may be the same row.
-void cmyk_to_rgba(const JSAMPLE* in, std::uint8_t* out, JDIMENSION width, bool inverted) {
-  for (JDIMENSION x = 0; x < width; ++x, in += 4, out += 4) {
+// CMYK as Adobe applications write it (inverted) or as plain CMYK, to RGB
+// with `channels` bytes a pixel (3, or 4 with an opaque alpha); `in` and
+// `out` may be the same row, as each pixel is read before it is written.
+void cmyk_to_rgb(const JSAMPLE* in, std::uint8_t* out, JDIMENSION width, bool inverted, std::size_t channels) {
+  for (JDIMENSION x = 0; x < width; ++x, in += 4, out += channels) {
     unsigned c = in[0], m = in[1], y = in[2], k = in[3];
     if (!inverted) {
       c = 255 - c;
@@ -81,7 +87,7 @@ void cmyk_to_rgba(const JSAMPLE* in, std::uint8_t* out, JDIMENSION width, bool i
     out[0] = static_cast<std::uint8_t>((c * k + 127) / 255);
     out[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
     out[2] = static_cast<std::uint8_t>((y * k + 127) / 255);
-    out[3] = 255;
+    if (channels == 4) out[3] = 255;
   }
 }
 
@@ -100,30 +106,35 @@ bool decode_pixels(Decoder& d) {
     std::uint8_t* out = base + std::size_t{d.cinfo.output_scanline} * width * 4;
     JSAMPROW row = cmyk ? d.row.get() : out;
     if (jpeg_read_scanlines(&d.cinfo, &row, 1) != 1) return false;
-    if (cmyk) cmyk_to_rgba(d.row.get(), out, width, d.cinfo.saw_Adobe_marker);
+    if (cmyk) cmyk_to_rgb(d.row.get(), out, width, d.cinfo.saw_Adobe_marker, 4);
   }
   jpeg_finish_decompress(&d.cinfo);
   return true;
 }
 
-// Decodes the scanlines as opaque RGBA into d.resizer, which brings them to
+// Decodes the scanlines as RGB into d.resizer, which brings them to
 // `target` row by row; false on a fatal error.
 bool decode_resized(Decoder& d, ImageSize target) {
   if (setjmp(d.err.jump)) return false;
   const bool cmyk = is_cmyk(d.cinfo);
-  d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+  d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
   jpeg_start_decompress(&d.cinfo);
   const JDIMENSION width = d.cinfo.output_width;
   if (width != d.cinfo.image_width || d.cinfo.output_height != d.cinfo.image_height ||
-      d.cinfo.output_components != 4)
+      d.cinfo.output_components != (cmyk ? 4 : static_cast<int>(ROW_CHANNELS)))
     return false;
   d.resizer = start_row_resize(width, d.cinfo.output_height, target.width, target.height);
-  d.row = std::make_unique<JSAMPLE[]>(std::size_t{width} * 4);
+  const std::size_t row_bytes = std::size_t{width} * 4;
+  d.row = std::make_unique<JSAMPLE[]>(row_bytes * RESIZED_ROWS_PER_READ);
+  std::array<JSAMPROW, RESIZED_ROWS_PER_READ> rows{};
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = d.row.get() + i * row_bytes;
   while (d.cinfo.output_scanline < d.cinfo.output_height) {
-    JSAMPROW row = d.row.get();
-    if (jpeg_read_scanlines(&d.cinfo, &row, 1) != 1) return false;
-    if (cmyk) cmyk_to_rgba(row, row, width, d.cinfo.saw_Adobe_marker);
-    add_row(*d.resizer, row);
+    const JDIMENSION read = jpeg_read_scanlines(&d.cinfo, rows.data(), RESIZED_ROWS_PER_READ);
+    if (read == 0) return false;
+    for (JDIMENSION i = 0; i < read; ++i) {
+      if (cmyk) cmyk_to_rgb(rows[i], rows[i], width, d.cinfo.saw_Adobe_marker, ROW_CHANNELS);
+      add_row(*d.resizer, rows[i]);
+    }
   }
   jpeg_finish_decompress(&d.cinfo);
   return row_resize_done(*d.resizer);

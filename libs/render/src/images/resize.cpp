@@ -139,11 +139,9 @@ void accumulate_row(float* __restrict acc, const std::uint8_t* __restrict row, f
 }
 
 // A weighted sum of bytes rounded back to a byte (the sums stay within 0..255
-// up to float error; the clamp catches that error).
-std::uint8_t float_to_byte(float v) {
-  const float r = v + 0.5f;
-  return static_cast<std::uint8_t>(r < 0.0f ? 0.0f : r > 255.0f ? 255.0f : r);
-}
+// up to float error; the clamp catches that error). Written with min and
+// max so that it vectorises.
+std::uint8_t float_to_byte(float v) { return static_cast<std::uint8_t>(std::min(std::max(v + 0.5f, 0.0f), 255.0f)); }
 
 // out[j] = acc[j] as a byte, in blocks like accumulate_row.
 void store_row(const float* __restrict acc, std::uint8_t* __restrict out, std::size_t n) {
@@ -196,9 +194,12 @@ void opaque_columns(std::span<const std::uint8_t> in, std::size_t in_width, std:
 // spread the loop's overhead, few enough to stay in the first-level cache.
 constexpr std::size_t CHUNK = 256;
 
-// Adds weights[r] x row (n bytes) into each open output row sums[r]. The
-// bytes become floats once for all of those rows.
-void accumulate_rows(float* const* sums, const float* weights, std::size_t open,
+// Adds weights[r] x row (n bytes) into each open output row sums[r]; rows
+// from `fresh` on have had nothing added yet and are set instead, which
+// spares clearing them first. The bytes become floats once for all rows.
+// Built twice, the AVX2 copy chosen at load time where the processor has
+// it: wider vectors, the same sums in the same order.
+[[gnu::target_clones("avx2", "default")]] void accumulate_rows(float* const* sums, const float* weights, std::size_t open, std::size_t fresh,
                      const std::uint8_t* __restrict row, std::size_t n) {
   const std::size_t chunked = n / CHUNK * CHUNK;
   float v[CHUNK];
@@ -207,26 +208,36 @@ void accumulate_rows(float* const* sums, const float* weights, std::size_t open,
     for (std::size_t r = 0; r < open; ++r) {
       float* __restrict acc = sums[r] + j;
       const float w = weights[r];
-      for (std::size_t b = 0; b < CHUNK; ++b) acc[b] += w * v[b];
+      if (r < fresh) {
+        for (std::size_t b = 0; b < CHUNK; ++b) acc[b] += w * v[b];
+      } else {
+        for (std::size_t b = 0; b < CHUNK; ++b) acc[b] = w * v[b];
+      }
     }
   }
   for (std::size_t r = 0; r < open; ++r)
-    for (std::size_t j = chunked; j < n; ++j) sums[r][j] += weights[r] * static_cast<float>(row[j]);
+    for (std::size_t j = chunked; j < n; ++j)
+      sums[r][j] = (r < fresh ? sums[r][j] : 0.0f) + weights[r] * static_cast<float>(row[j]);
 }
 
-// One output row from the column sums of its source rows (four floats a
-// pixel), filtered across. The fourth byte of every source pixel is 255, so
-// its lane sums to 255 as well; summing all four lanes alike lets the
-// compiler make each tap one vector operation.
-void columns_from_sums(const float* sums, const Kernel& k, std::uint8_t* o) {
+// One output row from the column sums of its source rows (three floats a
+// pixel), filtered across. Each tap reads four floats, the fourth being the
+// next pixel's red (or the row's padding) and unused, so that the compiler
+// makes each tap one vector operation. Built twice like accumulate_rows.
+[[gnu::target_clones("avx2", "default")]] void columns_from_sums(const float* sums, const Kernel& k, std::uint8_t* o) {
   for (std::size_t x = 0; x < k.taps.size(); ++x, o += 4) {
     const Taps& t = k.taps[x];
     const float* w = k.float_weights.data() + t.offset;
-    const float* p = sums + std::size_t{t.first} * 4;
+    const float* p = sums + std::size_t{t.first} * ROW_CHANNELS;
     float sum[4] = {};
-    for (std::uint32_t i = 0; i < t.count; ++i, p += 4)
+    for (std::uint32_t i = 0; i < t.count; ++i, p += ROW_CHANNELS)
       for (std::size_t c = 0; c < 4; ++c) sum[c] += w[i] * p[c];
-    for (std::size_t c = 0; c < 4; ++c) o[c] = float_to_byte(sum[c]);
+    // float_to_byte with the clamp after the conversion, the same for every
+    // finite sum, as that form vectorises.
+    std::int32_t rounded[4];
+    for (std::size_t c = 0; c < 4; ++c) rounded[c] = static_cast<std::int32_t>(sum[c] + 0.5f);
+    for (std::size_t c = 0; c < 4; ++c) o[c] = static_cast<std::uint8_t>(std::clamp(rounded[c], 0, 255));
+    o[3] = 255;
   }
 }
 
@@ -271,7 +282,8 @@ RowResizer start_row_resize(std::uint32_t in_width, std::uint32_t in_height, std
     while (lowest < past && r.rows.taps[lowest].first + r.rows.taps[lowest].count <= s) ++lowest;
     r.ring = std::max(r.ring, past - lowest);
   }
-  r.sums.resize(r.ring * in_width * 4);
+  r.row_floats = std::size_t{in_width} * ROW_CHANNELS + 1;
+  r.sums.resize(r.ring * r.row_floats);
   r.open_sums.resize(r.ring);
   r.open_weights.resize(r.ring);
   r.out.width = width;
@@ -280,22 +292,20 @@ RowResizer start_row_resize(std::uint32_t in_width, std::uint32_t in_height, std
   return r;
 }
 
-void add_row(RowResizer& r, const std::uint8_t* rgba) {
-  const std::size_t row_floats = std::size_t{r.in_width} * 4;
+void add_row(RowResizer& r, const std::uint8_t* rgb) {
+  const std::size_t row_floats = r.row_floats;
   const std::uint32_t s = r.next_source++;
   const auto& taps = r.rows.taps;
   const auto open_row = [&](std::uint32_t y) { return r.sums.data() + y % r.ring * row_floats; };
-  while (r.next_open < taps.size() && taps[r.next_open].first <= s) {
-    std::fill_n(open_row(r.next_open), row_floats, 0.0f);
-    ++r.next_open;
-  }
+  const std::size_t fresh = r.next_open - r.next_done;
+  while (r.next_open < taps.size() && taps[r.next_open].first <= s) ++r.next_open;
   const std::size_t open = r.next_open - r.next_done;
   for (std::size_t i = 0; i < open; ++i) {
     const Taps& t = taps[r.next_done + i];
     r.open_sums[i] = open_row(r.next_done + i);
     r.open_weights[i] = r.rows.float_weights[t.offset + (s - t.first)];
   }
-  accumulate_rows(r.open_sums.data(), r.open_weights.data(), open, rgba, row_floats);
+  accumulate_rows(r.open_sums.data(), r.open_weights.data(), open, fresh, rgb, row_floats - 1);
   const std::size_t out_row_bytes = r.columns.taps.size() * 4;
   while (r.next_done < r.next_open && taps[r.next_done].first + taps[r.next_done].count == s + 1) {
     columns_from_sums(open_row(r.next_done), r.columns, r.out.pixels.data() + r.next_done * out_row_bytes);

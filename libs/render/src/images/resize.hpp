@@ -29,6 +29,9 @@ struct ResizeKernel {
   std::vector<float> float_weights;   // the same weights as fractions of 1
 };
 
+// Bytes a pixel of the rows given to add_row: red, green, blue.
+constexpr std::size_t ROW_CHANNELS = 3;
+
 // An opaque picture resized as its rows arrive, top to bottom, so that the
 // full-size picture is never held. Each source row is added into the output
 // rows whose filter covers it; an output row is filtered across once its last
@@ -37,8 +40,9 @@ struct RowResizer {
   std::uint32_t in_width = 0;
   ResizeKernel rows;        // source rows to output rows
   ResizeKernel columns;     // source columns to output columns
-  std::vector<float> sums;  // a ring of open output rows, in_width x 4 sums each
-  std::size_t ring = 0;     // rows in that ring
+  std::size_t row_floats = 0;  // in_width x 3 sums and one float of padding
+  std::vector<float> sums;     // a ring of open output rows, row_floats each
+  std::size_t ring = 0;        // rows in that ring
   std::vector<float*> open_sums;     // the open rows for the current source row
   std::vector<float> open_weights;  // and that row's weight in each
   std::uint32_t next_source = 0;
@@ -51,8 +55,9 @@ struct RowResizer {
 RowResizer start_row_resize(std::uint32_t in_width, std::uint32_t in_height, std::uint32_t width,
                             std::uint32_t height);
 
-// Adds the next source row, in_width pixels of RGBA bytes with every alpha 255.
-void add_row(RowResizer& r, const std::uint8_t* rgba);
+// Adds the next source row, in_width pixels of RGB bytes; the result is
+// opaque.
+void add_row(RowResizer& r, const std::uint8_t* rgb);
 
 // True once every source row is in and r.out is whole.
 bool row_resize_done(const RowResizer& r);
