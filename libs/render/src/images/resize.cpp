@@ -199,8 +199,9 @@ constexpr std::size_t CHUNK = 256;
 // spares clearing them first. The bytes become floats once for all rows.
 // Built twice, the AVX2 copy chosen at load time where the processor has
 // it: wider vectors, the same sums in the same order.
-[[gnu::target_clones("avx2", "default")]] void accumulate_rows(float* const* sums, const float* weights, std::size_t open, std::size_t fresh,
-                     const std::uint8_t* __restrict row, std::size_t n) {
+[[gnu::target_clones("avx2", "default")]] void accumulate_rows(float* const* sums, const float* weights,
+                                                               std::size_t open, std::size_t fresh,
+                                                               const std::uint8_t* __restrict row, std::size_t n) {
   const std::size_t chunked = n / CHUNK * CHUNK;
   float v[CHUNK];
   for (std::size_t j = 0; j < chunked; j += CHUNK) {
@@ -224,7 +225,8 @@ constexpr std::size_t CHUNK = 256;
 // pixel), filtered across. Each tap reads four floats, the fourth being the
 // next pixel's red (or the row's padding) and unused, so that the compiler
 // makes each tap one vector operation. Built twice like accumulate_rows.
-[[gnu::target_clones("avx2", "default")]] void columns_from_sums(const float* sums, const Kernel& k, std::uint8_t* o) {
+[[gnu::target_clones("avx2", "default")]] void columns_from_sums(const float* sums, const Kernel& k,
+                                                                 std::uint8_t* o) {
   for (std::size_t x = 0; x < k.taps.size(); ++x, o += 4) {
     const Taps& t = k.taps[x];
     const float* w = k.float_weights.data() + t.offset;
