@@ -1,7 +1,8 @@
 # Warnings for the project's own targets (not for third-party code).
 function(vantrel_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
-    -Wno-missing-field-initializers)
+  # Clang has no -Wshadow=local; its -Wshadow would also flag members.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
+    $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wno-missing-field-initializers)
 endfunction()
 
 # Test code itself needs no heavy optimisation (the libraries it calls keep
