@@ -217,7 +217,7 @@ void BM_PngWriterSettings(benchmark::State& state) {
   state.counters["KiB"] = static_cast<double>(bytes) / 1024;
 }
 BENCHMARK(BM_PngWriterSettings)
-    ->ArgsProduct({{2, 4}, {1, 3, 4, 12}})
+    ->ArgsProduct({{2, 4, 5}, {1, 3, 4, 12}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

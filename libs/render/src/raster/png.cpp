@@ -13,7 +13,7 @@ namespace vantrel::render {
 namespace {
 
 // The Paeth filter on every row with libdeflate's level 4. Over rendered
-// slides the files come out a median 9 % (at worst about 40 %) larger than
+// slides the files come out a median 10 % (at worst about 40 %) larger than
 // the smallest this writer makes, in a median 17 ms of compression per full
 // HD slide; higher levels cost several times the time for a few percent,
 // and the fixed "up" filter, slightly faster, leaves one in six
