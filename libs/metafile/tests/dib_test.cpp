@@ -112,10 +112,12 @@ TEST(Dib, RefusedHeadersAndData) {
   short_header.resize(35);
   Bytes short_bitfields = header(40, 1, 1, 16, 3);
   short_bitfields.resize(51);
+  Bytes size_39 = header(40, 1, 1, 24);
+  put_u32(size_39, 0, 39);
   const Case cases[] = {
       {"header under 36 bytes", short_header, 4},
       {"bit fields under 52 bytes", short_bitfields, 4},
-      {"size under 40", header(40, 1, 1, 24), 4},
+      {"size under 40", size_39, 4},
       {"zero width", header(40, 0, 1, 24), 4},
       {"negative width", header(40, -1, 1, 24), 4},
       {"zero height", header(40, 1, 0, 24), 4},
@@ -124,11 +126,10 @@ TEST(Dib, RefusedHeadersAndData) {
       {"bits too short", header(40, 3, 2, 24), 15},
       {"colour table does not fit", header(40, 1, 1, 8), 4},
   };
-  put_u32(const_cast<Bytes&>(cases[2].header), 0, 39);
   for (const auto& c : cases) {
     EXPECT_FALSE(decode_dib(c.header, Bytes(c.bits), false)) << c.what;
   }
-  EXPECT_FALSE(probe_dib(cases[2].header));
+  EXPECT_FALSE(probe_dib(size_39));
   EXPECT_TRUE(decode_dib(header(40, 3, 2, 24), Bytes(24), false));
 }
 

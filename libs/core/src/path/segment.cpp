@@ -6,21 +6,6 @@
 namespace vantrel::core {
 namespace bezier {
 
-CubicSeg as_cubic(const PathSeg& seg) {
-  return std::visit(
-      [](const auto& s) -> CubicSeg {
-        using S = std::decay_t<decltype(s)>;
-        if constexpr (std::is_same_v<S, LineSeg>) {
-          return {s.p0, lerp(s.p0, s.p1, 1.0 / 3), lerp(s.p0, s.p1, 2.0 / 3), s.p1};
-        } else if constexpr (std::is_same_v<S, QuadSeg>) {
-          return {s.p0, lerp(s.p0, s.p1, 2.0 / 3), lerp(s.p2, s.p1, 2.0 / 3), s.p2};
-        } else {
-          return s;
-        }
-      },
-      seg);
-}
-
 Point cubic_eval(const CubicSeg& c, double t) {
   const double mt = 1 - t;
   const double w0 = mt * mt * mt;

@@ -7,8 +7,14 @@
 namespace vantrel::geom {
 namespace {
 
+double child_scale(double side, double child_side) {
+  return std::fabs(child_side) > 1e-9 ? side / child_side : 1;
+}
+
+}  // namespace
+
 // p -> C + R F (p - H): flips, then the rotation, about the box centre.
-core::Affine box_placement(const model::Transform2D& xfrm) {
+core::Affine shape_transform(const model::Transform2D& xfrm) {
   const double theta = xfrm.rotation * std::numbers::pi / 180;
   return core::Affine::translate(xfrm.x + xfrm.cx / 2, xfrm.y + xfrm.cy / 2) *
          core::Affine::rotate(theta) *
@@ -16,17 +22,9 @@ core::Affine box_placement(const model::Transform2D& xfrm) {
          core::Affine::translate(-xfrm.cx / 2, -xfrm.cy / 2);
 }
 
-double child_scale(double side, double child_side) {
-  return std::fabs(child_side) > 1e-9 ? side / child_side : 1;
-}
-
-}  // namespace
-
-core::Affine shape_transform(const model::Transform2D& xfrm) { return box_placement(xfrm); }
-
 core::Affine group_child_transform(const model::Transform2D& xfrm, core::Point m0,
                                    core::Point m1) {
-  return box_placement(xfrm) *
+  return shape_transform(xfrm) *
          core::Affine::scale(child_scale(xfrm.cx, m1.x - m0.x), child_scale(xfrm.cy, m1.y - m0.y)) *
          core::Affine::translate(-m0.x, -m0.y);
 }

@@ -12,7 +12,6 @@ using core::Point;
 using core::Rect;
 
 constexpr double RADIANS_TO_DEGREES = 57.29577951308232;
-constexpr double DEGREES_TO_RADIANS = 0.017453292519943295;
 
 // One open, stroked, unfilled sub-path between the box's corners.
 BuiltGeometry connector(const PresetRequest& r, PathBuilder&& b) {

@@ -6,10 +6,6 @@
 
 namespace vantrel::geom {
 
-namespace {
-constexpr double DEGREES_TO_RADIANS = 0.017453292519943295;
-}
-
 void path_move_to(PathBuilder& b, double x, double y) {
   b.elements.move_to({x, y});
   b.current = {x, y};

@@ -14,6 +14,8 @@ namespace vantrel::geom {
 
 // Arcs of preset outlines are converted within this many points.
 inline constexpr double OUTLINE_ARC_TOLERANCE = 0.05;
+// Preset formulas give angles in degrees.
+inline constexpr double DEGREES_TO_RADIANS = 0.017453292519943295;
 
 struct PathBuilder {
   core::Path elements;

@@ -61,7 +61,7 @@ core::Path rect_with_corners_path(double w, double h, const std::array<CornerSpe
 std::vector<core::Point> ellipse_connection_sites(double w, double h) {
   std::vector<core::Point> sites;
   for (double deg : {270.0, 225.0, 180.0, 135.0, 90.0, 45.0, 0.0, 315.0}) {
-    const double a = deg * 0.017453292519943295;
+    const double a = deg * DEGREES_TO_RADIANS;
     sites.push_back({w / 2 + w / 2 * std::cos(a), h / 2 + h / 2 * std::sin(a)});
   }
   return sites;
@@ -75,7 +75,7 @@ std::vector<core::Point> star_points(int n, double w, double h, double inner_rat
   const StarFactors f = star_factors(n);
   std::vector<core::Point> pts;
   for (int i = 0; i < 2 * n; ++i) {
-    const double angle = (i * 180.0 / n - 90) * 0.017453292519943295;
+    const double angle = (i * 180.0 / n - 90) * DEGREES_TO_RADIANS;
     const double m = i % 2 == 0 ? 1 : inner_ratio;
     pts.push_back({w / 2 * f.hf * m * std::cos(angle) + w / 2,
                    h / 2 * f.vf * m * std::sin(angle) + h / 2 * f.vf});

@@ -1,6 +1,7 @@
 // Decoding DIB headers and scanlines into RGBA8.
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 
 #include "vantrel/core/byte_reader.hpp"
 #include "vantrel/metafile/dib.hpp"
@@ -10,10 +11,8 @@ namespace {
 
 constexpr std::uint32_t BI_RGB = 0;
 constexpr std::uint32_t BI_BITFIELDS = 3;
-constexpr std::size_t MIN_HEADER_BYTES = 36;
-constexpr std::size_t MIN_BITFIELDS_HEADER_BYTES = 52;
-constexpr std::uint32_t MIN_HEADER_SIZE = 40;
-constexpr std::size_t INFO_HEADER_SIZE = 40;
+// The BITMAPINFOHEADER's size, the smallest accepted; bit-field masks follow it.
+constexpr std::uint32_t INFO_HEADER_SIZE = 40;
 constexpr std::size_t MASK_BYTES = 12;
 
 // A channel mask split into its shift and its maximum value.
@@ -107,7 +106,6 @@ void decode_row(std::span<const std::uint8_t> row, const DibInfo& info,
 
 std::optional<DibInfo> probe_dib(std::span<const std::uint8_t> header) {
   const core::ByteReader reader(header);
-  if (header.size() < MIN_HEADER_BYTES) return std::nullopt;
   const auto size = reader.u32le_at(0);
   const auto width = reader.u32le_at(4);
   const auto height = reader.u32le_at(8);
@@ -117,7 +115,7 @@ std::optional<DibInfo> probe_dib(std::span<const std::uint8_t> header) {
   if (!size || !width || !height || !bit_count || !compression || !colors_used) return std::nullopt;
   const auto signed_width = static_cast<std::int32_t>(*width);
   const auto signed_height = static_cast<std::int32_t>(*height);
-  if (*size < MIN_HEADER_SIZE || signed_width <= 0 || signed_height == 0) return std::nullopt;
+  if (*size < INFO_HEADER_SIZE || signed_width <= 0 || signed_height == 0) return std::nullopt;
   switch (*bit_count) {
     case 1: case 4: case 8: case 16: case 24: case 32: break;
     default: return std::nullopt;
@@ -125,8 +123,7 @@ std::optional<DibInfo> probe_dib(std::span<const std::uint8_t> header) {
 
   DibInfo info;
   info.width = static_cast<std::uint64_t>(signed_width);
-  info.height = signed_height < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(signed_height))
-                                  : static_cast<std::uint64_t>(signed_height);
+  info.height = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(signed_height)));
   info.bit_count = *bit_count;
   info.top_down = signed_height < 0;
   info.color_table_offset = *size;
@@ -141,10 +138,13 @@ std::optional<DibInfo> probe_dib(std::span<const std::uint8_t> header) {
       info.blue_mask = 0xFF;
     }
   } else if (*compression == BI_BITFIELDS) {
-    if (header.size() < MIN_BITFIELDS_HEADER_BYTES) return std::nullopt;
-    info.red_mask = *reader.u32le_at(40);
-    info.green_mask = *reader.u32le_at(44);
-    info.blue_mask = *reader.u32le_at(48);
+    const auto red = reader.u32le_at(INFO_HEADER_SIZE);
+    const auto green = reader.u32le_at(INFO_HEADER_SIZE + 4);
+    const auto blue = reader.u32le_at(INFO_HEADER_SIZE + 8);
+    if (!red || !green || !blue) return std::nullopt;
+    info.red_mask = *red;
+    info.green_mask = *green;
+    info.blue_mask = *blue;
     if (*size == INFO_HEADER_SIZE) info.color_table_offset += MASK_BYTES;
   } else {
     return std::nullopt;

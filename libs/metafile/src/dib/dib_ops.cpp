@@ -3,6 +3,7 @@
 #include <limits>
 #include <utility>
 
+#include "vantrel/core/numbers.hpp"
 #include "vantrel/metafile/dib.hpp"
 
 namespace vantrel::metafile {
@@ -26,10 +27,6 @@ std::int64_t saturating_sub(std::int64_t a, std::int64_t b) {
   if (__builtin_sub_overflow(a, b, &r))
     return b < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
   return r;
-}
-
-std::int64_t clamp_to_i64(std::uint64_t v) {
-  return static_cast<std::int64_t>(std::min<std::uint64_t>(v, std::numeric_limits<std::int64_t>::max()));
 }
 
 // Makes every pixel whose colour equals `rgb` in all three channels transparent.
@@ -83,8 +80,8 @@ void apply_blend_alpha(DibBitmap& bitmap, std::uint64_t flags) {
 
 std::optional<CroppedDib> crop_dib_source(const DibBitmap& bitmap, DibSourceRect s,
                                           DibDestRect d) {
-  const std::int64_t w = clamp_to_i64(bitmap.width);
-  const std::int64_t h = clamp_to_i64(bitmap.height);
+  const std::int64_t w = core::saturating_int_cast<std::int64_t>(bitmap.width);
+  const std::int64_t h = core::saturating_int_cast<std::int64_t>(bitmap.height);
   if (s.width < 1 || s.height < 1) s = DibSourceRect{0, 0, w, h};
   if (s.width < 1 || s.height < 1) return std::nullopt;
   if (bitmap.bottom_up) s.y = saturating_sub(saturating_sub(h, s.y), s.height);

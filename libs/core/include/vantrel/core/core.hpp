@@ -14,5 +14,6 @@
 #include "vantrel/core/format.hpp"
 #include "vantrel/core/log.hpp"
 #include "vantrel/core/numbers.hpp"
+#include "vantrel/core/path.hpp"
 #include "vantrel/core/result.hpp"
 #include "vantrel/core/utf.hpp"
