@@ -18,10 +18,6 @@ constexpr double DESIGN_HEIGHT = 540.0;  // points
 // The presentation's last used id is at least this.
 constexpr std::uint32_t MIN_LAST_USED_ID = 256;
 
-void set_level_one(Shape& shape, ParagraphProperties properties) {
-  set_list_style_level(shape.text->list_style, 0, std::move(properties));
-}
-
 // A title with its own rectangle, bottom-anchored, without autofit.
 Shape caption_title(std::uint32_t& counter, DesignRect rect, double size, SlideScale scale) {
   Shape shape = new_placeholder_shape(counter, "Title 1", PlaceholderType::title, 0, rect, scale);

@@ -24,11 +24,15 @@ Shape footer_shape(std::uint32_t& counter, std::string_view name, PlaceholderTyp
   level.align = align;
   level.default_run.size = 12.0;
   level.default_run.fill = SolidFill{muted_text_color(75000)};
-  set_list_style_level(shape.text->list_style, 0, std::move(level));
+  set_level_one(shape, std::move(level));
   return shape;
 }
 
 }  // namespace
+
+void set_level_one(Shape& shape, ParagraphProperties properties) {
+  set_list_style_level(shape.text->list_style, 0, std::move(properties));
+}
 
 Shape new_placeholder_shape(std::uint32_t& counter, std::string_view name, PlaceholderType type,
                             std::uint32_t index, DesignRect rect, SlideScale scale) {
@@ -70,7 +74,7 @@ Shape text_placeholder_shape(std::uint32_t& counter, std::string_view name, std:
   shape.text->body.anchor = TextAnchor::b;
   ParagraphProperties level = unbulleted_level(24.0);
   level.default_run.bold = true;
-  set_list_style_level(shape.text->list_style, 0, std::move(level));
+  set_level_one(shape, std::move(level));
   return shape;
 }
 

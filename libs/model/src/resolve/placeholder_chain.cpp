@@ -7,23 +7,6 @@
 namespace vantrel::model {
 namespace {
 
-// Types that can stand in for each other on a layout: titles, and the
-// content-like types (subTitle .. pic, sldImg); every other type is alone.
-int placeholder_class(PlaceholderType type) {
-  switch (type) {
-    case PlaceholderType::title:
-    case PlaceholderType::ctrTitle:
-      return 0;
-    case PlaceholderType::dt:
-    case PlaceholderType::ftr:
-    case PlaceholderType::sldNum:
-    case PlaceholderType::hdr:
-      return 2 + static_cast<int>(type);
-    default:
-      return 1;
-  }
-}
-
 template <class Predicate>
 const Shape* first_placeholder(const std::vector<Shape>& shapes, Predicate matches) {
   for (const Shape& shape : shapes)
@@ -37,13 +20,17 @@ const Shape* master_placeholder_for(const SlideMaster& master, PlaceholderType t
                            [&](const Placeholder& ph) { return ph.placeholder_type == wanted; });
 }
 
+// Types that can stand in for each other on a layout are those served by the
+// same master placeholder type: titles, the content-like types, and each
+// footer type alone.
 const Shape* layout_placeholder_for(const SlideLayout& layout, const Placeholder& placeholder) {
   PlaceholderType type = placeholder.placeholder_type;
-  int type_class = placeholder_class(type);
+  PlaceholderType type_class = master_placeholder_type(type);
   const Shape* found = nullptr;
   if (placeholder.index != 0) {
     found = first_placeholder(layout.shapes, [&](const Placeholder& ph) {
-      return ph.index == placeholder.index && placeholder_class(ph.placeholder_type) == type_class;
+      return ph.index == placeholder.index &&
+             master_placeholder_type(ph.placeholder_type) == type_class;
     });
   }
   if (found == nullptr)
@@ -51,7 +38,7 @@ const Shape* layout_placeholder_for(const SlideLayout& layout, const Placeholder
                               [&](const Placeholder& ph) { return ph.placeholder_type == type; });
   if (found == nullptr)
     found = first_placeholder(layout.shapes, [&](const Placeholder& ph) {
-      return placeholder_class(ph.placeholder_type) == type_class;
+      return master_placeholder_type(ph.placeholder_type) == type_class;
     });
   return found;
 }

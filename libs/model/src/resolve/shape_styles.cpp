@@ -2,8 +2,10 @@
 // then its layout and master placeholders', then the theme styles its style
 // references name.
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include "vantrel/model/inheritance.hpp"
 
@@ -13,17 +15,22 @@ namespace {
 // Style indexes from this value on select the background fill list.
 constexpr std::uint32_t FIRST_BACKGROUND_STYLE = 1001;
 
+// The style at a 1-based position of a theme style list; null for 0 or past the end.
+template <class T>
+const T* style_at(const std::vector<T>& styles, std::size_t position) {
+  if (position == 0 || position > styles.size()) return nullptr;
+  return &styles[position - 1];
+}
+
 // The theme fill a fillRef or bgRef index selects; none past the end of its list.
 std::optional<Fill> theme_fill(const Theme& theme, std::uint32_t idx) {
   const FormatScheme& scheme = theme.format_scheme;
   if (idx == 0) return NoFill{};
-  if (idx >= FIRST_BACKGROUND_STYLE) {
-    std::size_t i = idx - FIRST_BACKGROUND_STYLE;
-    if (i < scheme.background_fill_styles.size()) return scheme.background_fill_styles[i];
-    return std::nullopt;
-  }
-  if (idx - 1 < scheme.fill_styles.size()) return scheme.fill_styles[idx - 1];
-  return std::nullopt;
+  const Fill* fill = idx >= FIRST_BACKGROUND_STYLE
+                         ? style_at(scheme.background_fill_styles, idx - FIRST_BACKGROUND_STYLE + 1)
+                         : style_at(scheme.fill_styles, idx);
+  if (fill == nullptr) return std::nullopt;
+  return *fill;
 }
 
 // The shape, then its layout placeholder, then its master placeholder.
@@ -92,13 +99,13 @@ EffectiveLine effective_line(const StyleContext& context, const Shape& shape) {
     const StyleRef& ref = element->style->line_ref;
     result.from_style = true;
     result.placeholder_color = resolve_color(context, ref.color, std::nullopt);
-    const auto& styles = context.master->theme.format_scheme.line_styles;
+    const FormatScheme& theme_styles = context.master->theme.format_scheme;
     if (ref.idx == 0) {
       Line no_line;
       no_line.fill = NoFill{};
       merge_line_properties(result.line, no_line);
-    } else if (ref.idx - 1 < styles.size()) {
-      merge_line_properties(result.line, styles[ref.idx - 1]);
+    } else if (const Line* style = style_at(theme_styles.line_styles, ref.idx)) {
+      merge_line_properties(result.line, *style);
     }
     return result;
   }
@@ -112,10 +119,9 @@ EffectiveEffects effective_effects(const StyleContext& context, const Shape& sha
     if (!element->style) continue;
     const StyleRef& ref = element->style->effect_ref;
     if (ref.idx == 0) return {};
-    const auto& styles = context.master->theme.format_scheme.effect_styles;
-    std::optional<EffectList> effects;
-    if (ref.idx - 1 < styles.size()) effects = styles[ref.idx - 1];
-    return {std::move(effects), true, resolve_color(context, ref.color, std::nullopt)};
+    const EffectList* style = style_at(context.master->theme.format_scheme.effect_styles, ref.idx);
+    return {style ? std::optional<EffectList>(*style) : std::nullopt, true,
+            resolve_color(context, ref.color, std::nullopt)};
   }
   return {};
 }
