@@ -107,18 +107,13 @@ TEST(ImageDecoders, MetafileRecognition) {
     b.resize(std::max(size, b.size()), 0);
     return b;
   };
-  Bytes emf = with({1, 0, 0, 0}, 44);
-  emf[40] = ' ';
-  emf[41] = 'E';
-  emf[42] = 'M';
-  emf[43] = 'F';
   struct Case {
     const char* name;
     Bytes bytes;
     bool metafile;
   };
   const Case cases[] = {
-      {"emf", emf, true},
+      {"emf", testsupport::emf_header(), true},
       {"emf type without signature", with({1, 0, 0, 0}, 44), false},
       {"short emf type", with({1, 0, 0, 0}, 43), false},
       {"placeable wmf", with({0xD7, 0xCD, 0xC6, 0x9A}, 4), true},
@@ -139,12 +134,6 @@ TEST(ImageDecoders, NaturalSize) {
     Bytes bytes;
     std::optional<std::pair<double, double>> expected;
   };
-  Bytes emf(44, 0);
-  emf[0] = 1;
-  emf[40] = ' ';
-  emf[41] = 'E';
-  emf[42] = 'M';
-  emf[43] = 'F';
   const Case cases[] = {
       {"png at 300 dpi", testsupport::encode_png(wide, 11811), std::pair{96.0, 48.0}},
       {"png without pHYs", testsupport::encode_png(wide), std::pair{300.0, 150.0}},
@@ -156,7 +145,7 @@ TEST(ImageDecoders, NaturalSize) {
        std::pair{300.0 * 96 / 480, 150.0 * 96 / 480}},
       {"jpeg of aspect ratio only", testsupport::encode_jpeg(wide, 90, true, 0, 2, 1), std::pair{300.0, 150.0}},
       {"bmp", testsupport::encode_bmp(wide), std::pair{300.0, 150.0}},
-      {"metafile", emf, std::nullopt},
+      {"metafile", testsupport::emf_header(), std::nullopt},
       {"garbage", Bytes{1, 2, 3, 4, 5}, std::nullopt},
   };
   for (const auto& c : cases) {

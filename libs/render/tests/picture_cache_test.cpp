@@ -113,13 +113,7 @@ TEST(PictureCache, FailuresAreRememberedForEveryClassAndEffect) {
   EXPECT_EQ(cache.use_counter, counter) << "refused before the lookup";
 
   // Metafiles are recognised and, not being decoded here, remembered the same way.
-  Bytes emf(44, 0);
-  emf[0] = 1;
-  emf[40] = ' ';
-  emf[41] = 'E';
-  emf[42] = 'M';
-  emf[43] = 'F';
-  const auto metafile = share(emf);
+  const auto metafile = share(testsupport::emf_header());
   EXPECT_FALSE(decode_picture_in(cache, metafile, 100, {}));
   EXPECT_TRUE(cache.failed.contains(metafile.get()));
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "helpers/rect_alignment.hpp"
 #include "vantrel/render/limits.hpp"
 
 namespace vantrel::render {
@@ -10,28 +11,6 @@ namespace {
 
 // The grey in which set-aside runs are shown.
 constexpr model::PackedColor SECONDARY_RUN_COLOR = 0xFFB3B3B3u;
-
-struct Fractions {
-  double fx = 0.5;
-  double fy = 0.5;
-};
-
-Fractions alignment_fractions(std::string_view algn) {
-  if (algn.size() == 1) {
-    switch (algn[0]) {
-      case 'b': return {0.5, 1};
-      case 'l': return {0, 0.5};
-      case 'r': return {1, 0.5};
-      case 't': return {0.5, 0};
-      default: return {};
-    }
-  }
-  if (algn == "tl") return {0, 0};
-  if (algn == "tr") return {1, 0};
-  if (algn == "bl") return {0, 1};
-  if (algn == "br") return {1, 1};
-  return {};
-}
 
 // The tangent of an angle in degrees, infinite at odd multiples of 90
 // degrees, where the radian form would give a huge finite number.
@@ -43,14 +22,15 @@ double tan_degrees(double degrees) {
 }  // namespace
 
 core::Affine anchor_fractions(const model::Shadow& effect, double w, double h) {
-  const Fractions f = alignment_fractions(effect.alignment);
+  // An unknown alignment counts as the centre.
+  const core::Point f = rect_alignment(effect.alignment).value_or(core::Point{0.5, 0.5});
   const double sx = effect.scale_x;
   const double sy = effect.scale_y;
   const double c = tan_degrees(effect.skew_x) * sx;
   const double b = tan_degrees(effect.skew_y) * sy;
   if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(b) || !std::isfinite(c)) return core::Affine{};
-  const double ax = f.fx * w;
-  const double ay = f.fy * h;
+  const double ax = f.x * w;
+  const double ay = f.y * h;
   return core::Affine{sx, b, c, sy, ax - (sx * ax + c * ay), ay - (b * ax + sy * ay)};
 }
 
@@ -61,7 +41,7 @@ std::shared_ptr<const BlurFilter> make_blur_filter(double sigma) {
 
 SolidPaint color_to_paint(model::PackedColor colour, double factor) {
   const model::Rgba8 c = model::unpack_rgba(colour);
-  const double alpha = std::fmin(std::fmax(std::round(std::fmin(std::fmax(factor, 0.0), 1.0) * c.a), 0.0), 255.0);
+  const double alpha = std::round(std::fmin(std::fmax(factor, 0.0), 1.0) * c.a);
   return SolidPaint{ColorF{static_cast<float>(c.r / 255.0), static_cast<float>(c.g / 255.0),
                            static_cast<float>(c.b / 255.0), static_cast<float>(alpha / 255.0)}};
 }

@@ -5,10 +5,10 @@
 #include <span>
 
 #include "images/gif_frames.hpp"
+#include "images/image_format.hpp"
 #include "images/picture_cache.hpp"
 #include "images/resize.hpp"
 #include "vantrel/core/log.hpp"
-#include "vantrel/core/numbers.hpp"
 
 namespace vantrel::render {
 namespace {
@@ -18,10 +18,6 @@ constexpr std::string_view LOG_TARGET = "vantrel_render::images";
 constexpr double SHORT_DELAY_MS = 10;
 constexpr double DEFAULT_DELAY_SECONDS = 0.1;
 constexpr std::uint32_t MS_PER_CENTISECOND = 10;
-
-std::uint32_t scaled_side(std::uint32_t side, double s) {
-  return std::max<std::uint32_t>(1, core::saturating_cast<std::uint32_t>(std::round(side * s)));
-}
 
 std::optional<AnimatedGifHandle> decode_frames(std::span<const std::uint8_t> bytes, const ImageEffects& effects) {
   auto reader = GifFrameReader::open(bytes, MAX_GIF_CANVAS_PIXELS);
@@ -71,7 +67,7 @@ std::optional<AnimatedGifHandle> decode_frames(std::span<const std::uint8_t> byt
 std::uint64_t animation_bytes(const std::optional<AnimatedGifHandle>& animation) {
   if (!animation) return 0;
   std::uint64_t total = 0;
-  for (const auto& frame : (*animation)->frames) total += std::uint64_t{frame->width} * frame->height * 4;
+  for (const auto& frame : (*animation)->frames) total += pixmap_bytes(*frame);
   return total;
 }
 
@@ -79,9 +75,7 @@ std::uint64_t animation_bytes(const std::optional<AnimatedGifHandle>& animation)
 
 std::optional<AnimatedGifHandle> decode_animated_gif_in(PictureCache& cache, const model::SharedBytes& media,
                                                         const ImageEffects& effects) {
-  static constexpr std::uint8_t signature[] = {'G', 'I', 'F', '8'};
-  if (!media || media->size() < 4 || !std::equal(std::begin(signature), std::end(signature), media->begin()))
-    return std::nullopt;
+  if (!media || sniff_image_format(*media) != ImageFormat::Gif) return std::nullopt;
   const AnimationKey key{media.get(), effects_key(effects)};
   {
     const std::lock_guard lock(cache.mutex);

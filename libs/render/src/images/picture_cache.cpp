@@ -1,12 +1,12 @@
 #include "images/picture_cache.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
 #include "images/image_decoders.hpp"
 #include "images/image_format.hpp"
 #include "images/resize.hpp"
-#include "vantrel/core/numbers.hpp"
 
 namespace vantrel::render {
 namespace {
@@ -27,10 +27,6 @@ struct Hasher {
   }
 };
 
-std::uint64_t pixel_bytes(const PixmapHandle& pixmap) {
-  return std::uint64_t{pixmap->width} * pixmap->height * 4;
-}
-
 // The size a picture of `size` is brought to for a class side; none when it
 // is kept at its own size (up to about twice the side).
 std::optional<ImageSize> class_size(ImageSize size, std::uint32_t side) {
@@ -38,9 +34,7 @@ std::optional<ImageSize> class_size(ImageSize size, std::uint32_t side) {
   const std::uint32_t threshold = std::max(side, std::min(2 * side, MAX_DOUBLED_CLASS_SIDE));
   if (longer <= threshold) return std::nullopt;
   const double f = static_cast<double>(side) / longer;
-  const auto w = std::max<std::uint32_t>(1, core::saturating_cast<std::uint32_t>(std::round(size.width * f)));
-  const auto h = std::max<std::uint32_t>(1, core::saturating_cast<std::uint32_t>(std::round(size.height * f)));
-  return ImageSize{w, h};
+  return ImageSize{scaled_side(size.width, f), scaled_side(size.height, f)};
 }
 
 // Decodes the media to straight RGBA at most about twice the class side;
@@ -89,17 +83,17 @@ void insert_picture(PictureCache& cache, const PictureKey& key, const model::Sha
   const std::lock_guard lock(cache.mutex);
   const std::uint64_t stamp = ++cache.use_counter;
   if (auto it = cache.pictures.find(key); it != cache.pictures.end()) {
-    cache.total_bytes -= std::min(cache.total_bytes, pixel_bytes(it->second.pixmap));
+    cache.total_bytes -= std::min(cache.total_bytes, pixmap_bytes(*it->second.pixmap));
     cache.by_stamp.erase(it->second.stamp);
     cache.pictures.erase(it);
   }
-  cache.total_bytes += pixel_bytes(pixmap);
+  cache.total_bytes += pixmap_bytes(*pixmap);
   cache.pictures.emplace(key, PictureCache::Entry{media, pixmap, stamp});
   cache.by_stamp.emplace(stamp, key);
   while (cache.total_bytes > cache.budget_bytes && cache.pictures.size() > 1) {
     const auto oldest = cache.by_stamp.begin();
     const auto it = cache.pictures.find(oldest->second);
-    cache.total_bytes -= std::min(cache.total_bytes, pixel_bytes(it->second.pixmap));
+    cache.total_bytes -= std::min(cache.total_bytes, pixmap_bytes(*it->second.pixmap));
     cache.pictures.erase(it);
     cache.by_stamp.erase(oldest);
   }
@@ -152,6 +146,8 @@ std::size_t AnimationKeyHash::operator()(const AnimationKey& key) const {
   return h.h;
 }
 
+std::uint64_t pixmap_bytes(const Pixmap& pixmap) { return std::uint64_t{pixmap.width} * pixmap.height * 4; }
+
 PictureCache& picture_cache() {
   static PictureCache cache;
   return cache;
@@ -165,14 +161,11 @@ std::uint32_t size_class_of(double wanted_size) {
 std::optional<PixmapHandle> decode_picture_in(PictureCache& cache, const model::SharedBytes& media,
                                               double wanted_size, const ImageEffects& effects) {
   if (!media) return std::nullopt;
-  {
-    const std::lock_guard lock(cache.mutex);
-    if (cache.failed.contains(media.get())) return std::nullopt;
-  }
   const std::uint32_t size_class = size_class_of(wanted_size);
   const PictureKey key{media.get(), size_class, effects_key(effects)};
   {
     const std::lock_guard lock(cache.mutex);
+    if (cache.failed.contains(media.get())) return std::nullopt;
     const std::uint64_t stamp = ++cache.use_counter;
     if (auto it = cache.pictures.find(key); it != cache.pictures.end()) {
       cache.by_stamp.erase(it->second.stamp);

@@ -82,6 +82,9 @@ struct PictureCache {
 // The one record of the process, created on first use and never dropped.
 PictureCache& picture_cache();
 
+// The pixel bytes (width x height x 4) the cache counts for a pixmap.
+std::uint64_t pixmap_bytes(const Pixmap& pixmap);
+
 // The power-of-two size class (4..15) of a wanted longer side in pixels.
 std::uint32_t size_class_of(double wanted_size);
 

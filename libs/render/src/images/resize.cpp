@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "vantrel/core/numbers.hpp"
+
 namespace vantrel::render {
 namespace {
 
@@ -250,6 +252,10 @@ bool is_opaque(const DecodedImage& image) {
 }
 
 }  // namespace
+
+std::uint32_t scaled_side(std::uint32_t side, double factor) {
+  return std::max<std::uint32_t>(1, core::saturating_cast<std::uint32_t>(std::round(side * factor)));
+}
 
 DecodedImage resize_triangle(const DecodedImage& image, std::uint32_t width, std::uint32_t height) {
   const bool opaque = is_opaque(image);

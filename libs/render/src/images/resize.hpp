@@ -11,6 +11,9 @@
 
 namespace vantrel::render {
 
+// A side of `side` pixels scaled by `factor`: rounded, at least 1.
+std::uint32_t scaled_side(std::uint32_t side, double factor);
+
 // The image at width x height (each at least 1).
 DecodedImage resize_triangle(const DecodedImage& image, std::uint32_t width, std::uint32_t height);
 

@@ -2,10 +2,11 @@
 #include "picture_fill/picture_placement.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
+#include "helpers/rect_alignment.hpp"
 #include "picture_fill/limits.hpp"
 
 namespace vantrel::render {
@@ -53,23 +54,6 @@ PictureFrame stretched_picture_frame(const core::Rect& rect, const model::Relati
   return frame;
 }
 
-core::Point tile_alignment(std::string_view align) {
-  static constexpr std::array<std::pair<std::string_view, core::Point>, 9> factors{{
-      {"tl", {0, 0}},
-      {"t", {0.5, 0}},
-      {"tr", {1, 0}},
-      {"l", {0, 0.5}},
-      {"ctr", {0.5, 0.5}},
-      {"r", {1, 0.5}},
-      {"bl", {0, 1}},
-      {"b", {0.5, 1}},
-      {"br", {1, 1}},
-  }};
-  for (const auto& [keyword, factor] : factors)
-    if (keyword == align) return factor;
-  return {0, 0};
-}
-
 std::optional<TileLayout> tile_layout(const model::TileMode& tile, const core::Rect& rect,
                                       core::Point natural_points, double device_scale) {
   if (!(std::isfinite(tile.scale_x) && tile.scale_x > 0 && std::isfinite(tile.scale_y) && tile.scale_y > 0))
@@ -79,7 +63,8 @@ std::optional<TileLayout> tile_layout(const model::TileMode& tile, const core::R
   layout.tile_width = tile_side(tile.scale_x, natural_points.x, g);
   layout.tile_height = tile_side(tile.scale_y, natural_points.y, g);
   if (!usable_tile_side(layout.tile_width) || !usable_tile_side(layout.tile_height)) return std::nullopt;
-  const core::Point align = tile_alignment(tile.align);
+  // An unknown alignment counts as the top left.
+  const core::Point align = rect_alignment(tile.align).value_or(core::Point{0, 0});
   layout.origin = {rect.x0 + align.x * (rect.width() - layout.tile_width) + finite_or_zero(tile.offset_x),
                    rect.y0 + align.y * (rect.height() - layout.tile_height) + finite_or_zero(tile.offset_y)};
   std::tie(layout.extend_x, layout.extend_y) = tile_extends(tile.flip);

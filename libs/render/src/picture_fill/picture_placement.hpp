@@ -3,7 +3,6 @@
 // origin and mirroring of a tiled fill. Pure geometry in user units.
 #pragma once
 #include <optional>
-#include <string_view>
 
 #include "vantrel/core/path.hpp"
 #include "vantrel/model/drawing.hpp"
@@ -38,9 +37,6 @@ struct TileLayout {
 // the scale is not positive or a tile would be smaller than any pixel.
 std::optional<TileLayout> tile_layout(const model::TileMode& tile, const core::Rect& rect,
                                       core::Point natural_points, double device_scale);
-
-// The alignment factors (0, 0.5 or 1 per axis) of an algn keyword.
-core::Point tile_alignment(std::string_view align);
 
 // The transform that maps pixel (u, v) of a `pixmap_width` x `pixmap_height`
 // pixmap onto `frame`.

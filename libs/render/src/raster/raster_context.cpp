@@ -145,6 +145,10 @@ cairo_line_join_t cairo_join(LineJoin join) {
   return CAIRO_LINE_JOIN_MITER;
 }
 
+cairo_fill_rule_t cairo_fill_rule(FillRule rule) {
+  return rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
+}
+
 cairo_operator_t cairo_operator(BlendMode blend) {
   switch (blend.compose) {
     case ComposeMode::SourceIn: return CAIRO_OPERATOR_IN;
@@ -368,11 +372,10 @@ struct RasterContext::Impl {
     if (!drawable_transform(transform)) return;
     const std::optional<DeviceBox> bounds = device_bounds(path, transform);
     if (!bounds) return;
-    const cairo_fill_rule_t rule = fill_rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
     draw(
         *bounds, [&] { append_path(cr, path); },
         [&] {
-          cairo_set_fill_rule(cr, rule);
+          cairo_set_fill_rule(cr, cairo_fill_rule(fill_rule));
           cairo_fill(cr);
         });
   }
@@ -455,7 +458,7 @@ struct RasterContext::Impl {
         set_matrix(transform);
         cairo_new_path(cr);
         append_path(cr, *settings.clip);
-        cairo_set_fill_rule(cr, fill_rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        cairo_set_fill_rule(cr, cairo_fill_rule(fill_rule));
         cairo_clip(cr);
         cairo_identity_matrix(cr);
       } else {
