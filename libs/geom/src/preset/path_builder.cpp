@@ -52,11 +52,8 @@ void path_polygon(PathBuilder& b, std::span<const core::Point> points) {
 
 void path_ellipse(PathBuilder& b, double cx, double cy, double rx, double ry) {
   constexpr double turn = 2 * std::numbers::pi;
-  path_move_to(b, cx + rx, cy);
-  core::append_arc_cubics(b.elements, core::Arc{{cx, cy}, std::fabs(rx), std::fabs(ry), 0, turn, 0},
-                          OUTLINE_ARC_TOLERANCE);
+  b.elements.append(core::ellipse_path({cx, cy}, rx, ry, 0, OUTLINE_ARC_TOLERANCE));
   b.current = {cx + rx * std::cos(turn), cy + ry * std::sin(turn)};
-  path_close(b);
 }
 
 }  // namespace vantrel::geom
