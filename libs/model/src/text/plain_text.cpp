@@ -4,7 +4,6 @@
 #include <variant>
 #include <vector>
 
-#include "vantrel/core/utf.hpp"
 #include "vantrel/model/text.hpp"
 
 namespace vantrel::model {
@@ -68,8 +67,7 @@ std::string join_lines(const TextBody& body) {
 bool paragraphs_are_empty(const TextBody& body) {
   for (const Paragraph& paragraph : body.paragraphs) {
     for (const TextRun& run : paragraph.runs) {
-      if (std::holds_alternative<run_kind::Break>(run.kind) || core::utf8_length(run.text) > 0)
-        return false;
+      if (std::holds_alternative<run_kind::Break>(run.kind) || !run.text.empty()) return false;
     }
   }
   return true;
