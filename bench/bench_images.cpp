@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "../libs/render/tests/fixtures/image_encoders.cpp"
+#include "fixtures/image_encoders.hpp"
 #include "images/picture_cache.hpp"
 #include "vantrel/render/picture.hpp"
 

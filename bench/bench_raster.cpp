@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "../libs/render/src/raster/blur.hpp"
@@ -191,20 +192,18 @@ void BM_FullLayerNoBlur(benchmark::State& state) {
 }
 BENCHMARK(BM_FullLayerNoBlur)->Unit(benchmark::kMillisecond);
 
-void BM_EncodeSlidePng(benchmark::State& state) {
-  render::RenderedSlide slide{typical_slide(), W, H};
+// Encoding the slide's pixels as the driver does, with the file's size.
+void encode_slide_rounds(benchmark::State& state, std::vector<std::uint8_t> pixels) {
+  const render::RenderedSlide slide{std::move(pixels), W, H};
   std::size_t bytes = 0;
   for (auto _ : state) bytes = render::encode_slide_png(slide).size();
   state.counters["KiB"] = static_cast<double>(bytes) / 1024;
 }
+
+void BM_EncodeSlidePng(benchmark::State& state) { encode_slide_rounds(state, typical_slide()); }
 BENCHMARK(BM_EncodeSlidePng)->Unit(benchmark::kMillisecond);
 
-void BM_EncodeNoisySlidePng(benchmark::State& state) {
-  render::RenderedSlide slide{noisy_photo_slide(), W, H};
-  std::size_t bytes = 0;
-  for (auto _ : state) bytes = render::encode_slide_png(slide).size();
-  state.counters["KiB"] = static_cast<double>(bytes) / 1024;
-}
+void BM_EncodeNoisySlidePng(benchmark::State& state) { encode_slide_rounds(state, noisy_photo_slide()); }
 BENCHMARK(BM_EncodeNoisySlidePng)->Unit(benchmark::kMillisecond);
 
 // The writer at other settings: filter (0 none .. 4 Paeth, 5 adaptive) and level.

@@ -57,7 +57,6 @@ void run_queries(const XmlElement& root) {
     for (const XmlElement& c : vantrel::pptx::children_named(root, name)) (void)vantrel::pptx::name_prefix(c);
   }
   (void)vantrel::pptx::child_path(root, {"a", "b", "c"});
-  (void)vantrel::pptx::text_content(root);
   (void)vantrel::pptx::has_relationship_refs(root);
   const std::string text = vantrel::pptx::text_content(root);
   (void)vantrel::pptx::truncate_chars(text, 7);

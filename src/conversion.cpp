@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <string>
 #include <system_error>
 
@@ -20,6 +19,7 @@ namespace ordune {
 namespace {
 
 constexpr int EXIT_REPORTED_FAILURE = 2;
+constexpr const char* INPUT_SIZE_MESSAGE = "PPTX must be between 1 byte and 256 MiB";
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
@@ -60,7 +60,7 @@ int convert_slides(const vantrel::model::Presentation& presentation, const vantr
 int convert(const std::filesystem::path& input, const std::filesystem::path& output, const ConversionSteps& steps) {
   std::uint64_t input_size = 0;
   if (const std::error_code error = file_size(input, input_size)) return fail("Input: " + error.message());
-  if (input_size < 1 || input_size > MAX_INPUT_BYTES) return fail("PPTX must be between 1 byte and 256 MiB");
+  if (input_size < 1 || input_size > MAX_INPUT_BYTES) return fail(INPUT_SIZE_MESSAGE);
 
   std::error_code created;
   std::filesystem::create_directories(output, created);
@@ -73,7 +73,7 @@ int convert(const std::filesystem::path& input, const std::filesystem::path& out
   bool too_large = false;
   if (const std::error_code error = read_whole_file(input, MAX_INPUT_BYTES, bytes, too_large))
     return fail(error.message());
-  if (too_large || bytes.empty()) return fail("PPTX must be between 1 byte and 256 MiB");
+  if (too_large || bytes.empty()) return fail(INPUT_SIZE_MESSAGE);
   if (vantrel::pptx::is_encrypted_package(bytes)) return fail("Password-protected presentations are not supported");
 
   auto read = vantrel::pptx::read_presentation(bytes);
@@ -98,9 +98,7 @@ int convert(const std::filesystem::path& input, const std::filesystem::path& out
 
   manifest.width = manifest_side(presentation.slide_width, options.scale);
   manifest.height = manifest_side(presentation.slide_height, options.scale);
-  std::string manifest_text;
-  std::string manifest_error;
-  if (!manifest_json(manifest, manifest_text, manifest_error)) return fail(manifest_error);
+  const std::string manifest_text = manifest_json(manifest);
   const auto* manifest_bytes = reinterpret_cast<const std::uint8_t*>(manifest_text.data());
   if (const std::error_code error =
           write_whole_file(output / "manifest.json", std::span(manifest_bytes, manifest_text.size())))

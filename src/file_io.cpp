@@ -1,5 +1,5 @@
-// Whole-file reading and writing over POSIX calls, so that failures carry the
-// system's own error texts.
+// Whole-file reading and writing and standard output lines over POSIX calls,
+// so that failures carry the system's own error texts.
 #include "file_io.hpp"
 
 #include <dirent.h>
@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace ordune {
@@ -27,6 +29,21 @@ struct FileDescriptor {
   }
 };
 
+// Writes every byte, resuming after short writes and interruptions.
+std::error_code write_all(int fd, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const char*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t wrote = ::write(fd, bytes + done, size - done);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      return last_error();
+    }
+    done += static_cast<std::size_t>(wrote);
+  }
+  return {};
+}
+
 }  // namespace
 
 std::error_code file_size(const std::filesystem::path& path, std::uint64_t& size) {
@@ -42,6 +59,13 @@ std::error_code read_whole_file(const std::filesystem::path& path, std::uint64_t
   bytes.clear();
   FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (file.fd < 0) return last_error();
+  // Room for the whole file as its metadata tells, and one more chunk to see
+  // its end, so that reading grows the buffer no further unless it grew.
+  struct stat info {};
+  if (::fstat(file.fd, &info) == 0 && info.st_size >= 0) {
+    const std::uint64_t expected = std::min(static_cast<std::uint64_t>(info.st_size), max_bytes);
+    bytes.reserve(static_cast<std::size_t>(expected) + READ_CHUNK);
+  }
   for (;;) {
     const std::size_t used = bytes.size();
     bytes.resize(used + READ_CHUNK);
@@ -63,25 +87,23 @@ std::error_code read_whole_file(const std::filesystem::path& path, std::uint64_t
       return {};
     }
   }
-  bytes.shrink_to_fit();
   return {};
 }
 
 std::error_code write_whole_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   FileDescriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
   if (file.fd < 0) return last_error();
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t wrote = ::write(file.fd, bytes.data() + done, bytes.size() - done);
-    if (wrote < 0) {
-      if (errno == EINTR) continue;
-      return last_error();
-    }
-    done += static_cast<std::size_t>(wrote);
-  }
+  if (const std::error_code error = write_all(file.fd, bytes.data(), bytes.size())) return error;
   const int fd = std::exchange(file.fd, -1);
   if (::close(fd) != 0) return last_error();
   return {};
+}
+
+std::error_code write_stdout_line(std::string_view line) {
+  std::string text;
+  text.reserve(line.size() + 1);
+  text.append(line).push_back('\n');
+  return write_all(STDOUT_FILENO, text.data(), text.size());
 }
 
 std::error_code first_directory_entry(const std::filesystem::path& directory, bool& has_entry) {

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "run_driver.hpp"
+#include "vantrel/core/byte_reader.hpp"
 #include "vantrel/testsupport/deck_builder.hpp"
 
 namespace ordune::testing {
@@ -45,16 +47,12 @@ std::string progress(int current, int total) {
          "}\n";
 }
 
-// Width and height from a PNG's header.
+// Width and height from a PNG's header; zeros when it is too short.
 std::pair<std::uint32_t, std::uint32_t> png_size(const fs::path& path) {
   const std::string bytes = read_text(path);
-  if (bytes.size() < 24) return {0, 0};
-  auto be32 = [&](std::size_t at) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<std::uint8_t>(bytes[at + i]);
-    return v;
-  };
-  return {be32(16), be32(20)};
+  const vantrel::core::ByteReader header(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  return {header.u32be_at(16).value_or(0), header.u32be_at(20).value_or(0)};
 }
 
 std::vector<std::string> entries(const fs::path& directory) {

@@ -1,5 +1,6 @@
 // Runs a built driver binary as a child process and collects what it wrote.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
