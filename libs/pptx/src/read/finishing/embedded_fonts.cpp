@@ -3,6 +3,7 @@
 #include "read/finishing/finishing.hpp"
 #include "read/log_target.hpp"
 #include "vantrel/core/log.hpp"
+#include "vantrel/core/numbers.hpp"
 #include "vantrel/pptx/limits.hpp"
 #include "vantrel/pptx/media_registry.hpp"
 #include "vantrel/pptx/package.hpp"
@@ -11,8 +12,7 @@ namespace vantrel::pptx {
 namespace {
 
 constexpr std::size_t kPanoseLength = 20;
-constexpr std::int64_t kMaxU32 = 0xFFFFFFFF;
-constexpr std::int64_t kByteValues = 256;
+constexpr std::uint32_t kByteValues = 256;
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -33,7 +33,7 @@ std::optional<std::string> read_panose(const XmlElement& font) {
 std::optional<std::uint8_t> read_byte_attr(const XmlElement& font, std::string_view name) {
   const auto value = attr_i64(font, name);
   if (!value) return std::nullopt;
-  const std::int64_t clamped = std::clamp<std::int64_t>(*value, 0, kMaxU32);
+  const auto clamped = core::saturating_int_cast<std::uint32_t>(*value);
   if (clamped >= kByteValues) return std::nullopt;
   return static_cast<std::uint8_t>(clamped);
 }

@@ -1,6 +1,5 @@
 #include "read/masters/masters.hpp"
 
-#include <algorithm>
 #include <memory>
 #include <unordered_set>
 
@@ -9,6 +8,7 @@
 #include "read/presentation/presentation_part.hpp"
 #include "read/theme/theme_reader.hpp"
 #include "vantrel/core/log.hpp"
+#include "vantrel/core/numbers.hpp"
 #include "vantrel/model/defaults.hpp"
 #include "vantrel/model/theme.hpp"
 #include "vantrel/pptx/drawingml.hpp"
@@ -19,7 +19,6 @@
 namespace vantrel::pptx {
 namespace {
 
-constexpr std::int64_t kMaxU32 = 0xFFFFFFFF;
 constexpr std::uint32_t kDefaultBackgroundStyleIndex = 1001;
 
 const XmlElement* find_root(const ParsedParts& parsed, std::string_view name) {
@@ -46,7 +45,7 @@ void read_text_styles(ReadContext& ctx, const PartContext& part, const XmlElemen
 std::vector<std::string> layout_candidates(const XmlElement& root, const PartContext& part) {
   std::vector<std::string> names;
   if (const XmlElement* list = child(root, "sldLayoutIdLst"))
-    names = collect_layout_targets(list->children, "sldLayoutId", part.relationships);
+    names = collect_rid_targets(list->children, "sldLayoutId", part.relationships);
   std::unordered_set<std::string> listed;
   for (const std::string& name : names) listed.insert(normalize_part_name(name));
   for (const Relationship& rel : part.relationships)
@@ -154,8 +153,8 @@ std::optional<model::Background> read_background(ReadContext& ctx, const PartCon
   const XmlElement* bg_ref = child(*bg, "bgRef");
   if (bg_ref == nullptr) return std::nullopt;
   model::background::Reference reference;
-  const std::int64_t idx = attr_i64(*bg_ref, "idx").value_or(kDefaultBackgroundStyleIndex);
-  reference.idx = idx < 1 ? 0u : static_cast<std::uint32_t>(std::min(idx, kMaxU32));
+  reference.idx = core::saturating_int_cast<std::uint32_t>(
+      attr_i64(*bg_ref, "idx").value_or(kDefaultBackgroundStyleIndex));
   reference.color = read_first_color(*bg_ref).value_or(model::scheme_color(model::SchemeColor::bg1));
   return reference;
 }
@@ -165,11 +164,6 @@ model::ColorMap collect_attribute_pairs(std::span<const XmlAttribute> attributes
   for (const XmlAttribute& a : attributes)
     if (!a.name.view().starts_with("xmlns")) map.entries.emplace_back(a.name.str(), a.value.str());
   return map;
-}
-
-std::vector<std::string> collect_layout_targets(std::span<const XmlNode> children, std::string_view local,
-                                                std::span<const Relationship> relationships) {
-  return collect_rid_targets(children, local, relationships);
 }
 
 void read_common_slide_data(ReadContext& ctx, const PartContext& part, const XmlElement& root,

@@ -37,8 +37,6 @@ std::optional<model::Background> read_background(ReadContext& ctx, const PartCon
                                                  const XmlElement& c_sld);
 // Every attribute but namespace declarations, as written.
 model::ColorMap collect_attribute_pairs(std::span<const XmlAttribute> attributes);
-std::vector<std::string> collect_layout_targets(std::span<const XmlNode> children, std::string_view local,
-                                                std::span<const Relationship> relationships);
 
 // Background, shapes and colour map of a master-like part (notes and handout masters).
 void read_common_slide_data(ReadContext& ctx, const PartContext& part, const XmlElement& root,

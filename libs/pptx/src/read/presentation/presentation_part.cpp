@@ -4,6 +4,8 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "read/units.hpp"
+#include "vantrel/core/numbers.hpp"
 #include "vantrel/model/defaults.hpp"
 #include "vantrel/model/theme.hpp"
 #include "vantrel/pptx/drawingml.hpp"
@@ -13,9 +15,6 @@
 
 namespace vantrel::pptx {
 namespace {
-
-constexpr double kEmuPerPoint = 12700.0;
-constexpr std::int64_t kMaxU32 = 0xFFFFFFFF;
 
 // A side in EMU as points, or the fallback when it is absent or out of range.
 double read_side(const XmlElement& element, std::string_view name, double fallback) {
@@ -76,11 +75,10 @@ void dedupe_slide_ids(std::vector<SlideIdRef>& refs) {
 }
 
 std::optional<SlideIdRef> read_slide_id(const PartContext& part, const XmlElement& element) {
-  const std::int64_t id = attr_i64(element, "id").value_or(0);
   const Relationship* rel = find_relationship(part.relationships, attr(element, "r:id").value_or(""));
   if (rel == nullptr) return std::nullopt;
   SlideIdRef ref;
-  ref.id = id < 1 ? 0u : static_cast<std::uint32_t>(std::min(id, kMaxU32));
+  ref.id = core::saturating_int_cast<std::uint32_t>(attr_i64(element, "id").value_or(0));
   ref.part_name = rel->target_part;
   return ref;
 }

@@ -15,13 +15,13 @@
 
 #include "custom_geometry_guides.hpp"
 #include "shape_tree_readers.hpp"
+#include "read/units.hpp"
 #include "vantrel/core/numbers.hpp"
 #include "vantrel/pptx/limits.hpp"
 
 namespace vantrel::pptx::shapes {
 namespace {
 
-constexpr double kRadiansPerAngleUnit = std::numbers::pi / 180.0 / 60000.0;
 constexpr double kFullTurn = 2.0 * std::numbers::pi;
 // Sweeps are clamped to two turns each way.
 constexpr double kMaxSweep = 2.0 * kFullTurn;

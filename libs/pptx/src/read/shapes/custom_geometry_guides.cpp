@@ -9,6 +9,7 @@
 
 #include "custom_geometry_guides.hpp"
 #include "shape_tree_readers.hpp"
+#include "read/units.hpp"
 #include "vantrel/core/format.hpp"
 #include "vantrel/core/numbers.hpp"
 #include "vantrel/core/utf.hpp"
@@ -16,9 +17,6 @@
 
 namespace vantrel::pptx::shapes {
 namespace {
-
-constexpr double kAngleUnit = 60000.0;
-constexpr double kRadiansPerAngleUnit = std::numbers::pi / 180.0 / kAngleUnit;
 
 // The divisors of the built-in wdN, hdN and ssdN guides.
 constexpr std::array<int, 10> kGuideDivisors = {2, 3, 4, 5, 6, 8, 10, 12, 16, 32};

@@ -5,14 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "read/units.hpp"
 #include "vantrel/pptx/drawingml.hpp"
 
 namespace vantrel::pptx {
 namespace {
-
-constexpr double kEmuPerPoint = 12700.0;
-constexpr double kAngleUnit = 60000.0;
-constexpr double kPercentUnit = 100000.0;
 
 double length_attr(const XmlElement& element, const char* name) {
   return static_cast<double>(attr_i64(element, name).value_or(0)) / kEmuPerPoint;

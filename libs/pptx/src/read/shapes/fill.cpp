@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "relative_rect.hpp"
+#include "read/units.hpp"
 #include "vantrel/core/numbers.hpp"
 #include "vantrel/pptx/drawingml.hpp"
 #include "vantrel/pptx/limits.hpp"
@@ -14,12 +15,10 @@ namespace vantrel::pptx {
 namespace {
 
 using model::Fill;
-using shapes::kPercentUnit;
 using shapes::read_relative_rect;
 
 // A gradient's tile rectangle may reach ten boxes beyond each edge.
 constexpr double kMaxTileRectInset = 10.0;
-constexpr double kAngleUnit = 60000.0;
 
 model::Color first_color_or(const XmlElement* element, model::PackedColor fallback) {
   if (element != nullptr) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "read/units.hpp"
 #include "vantrel/core/numbers.hpp"
 #include "vantrel/pptx/drawingml.hpp"
 #include "vantrel/pptx/limits.hpp"
@@ -19,7 +20,6 @@ namespace {
 
 using model::Line;
 
-constexpr double kEmuPerPoint = 12700.0;
 constexpr double kMaxLineWidth = 2000.0;  // points
 constexpr double kDashUnit = 100000.0;
 // The largest miter limit kept, in 1/1000 percent.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "read/units.hpp"
 #include "vantrel/core/numbers.hpp"
 #include "vantrel/pptx/drawingml.hpp"
 #include "vantrel/pptx/limits.hpp"
@@ -17,8 +18,6 @@ namespace {
 
 using model::ParagraphProperties;
 
-constexpr double kEmuPerPoint = 12700.0;
-constexpr double kPercentUnit = 100000.0;
 constexpr double kMaxSpacingPercent = 100.0;     // fraction of the line
 constexpr double kMaxSpacingHundredths = 1e6;    // 1/100 point
 constexpr double kMinBulletSize = 0.25;          // fraction of the text size

@@ -8,16 +8,15 @@
 #include <vector>
 
 #include "relative_rect.hpp"
+#include "read/units.hpp"
 #include "vantrel/pptx/drawingml.hpp"
 
 namespace vantrel::pptx {
 namespace {
 
 using model::BlipFill;
-using shapes::kPercentUnit;
 using shapes::read_relative_rect;
 
-constexpr double kEmuPerPoint = 12700.0;
 // Crops and fill rectangles may reach outside the box by ten boxes at most.
 constexpr double kMinRectInset = -10.0;
 constexpr double kMaxRectInset = 1.0;

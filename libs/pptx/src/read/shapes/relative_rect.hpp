@@ -4,13 +4,11 @@
 #include <algorithm>
 #include <optional>
 
+#include "read/units.hpp"
 #include "vantrel/model/drawing.hpp"
 #include "vantrel/pptx/xml.hpp"
 
 namespace vantrel::pptx::shapes {
-
-// The file's 1/100000 of a box edge as a fraction.
-inline constexpr double kPercentUnit = 100000.0;
 
 // The insets of `element` (all zero when it is null), each 0 when absent or
 // not a number, and clamped to [lo, hi] when bounds are given.

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "read/units.hpp"
 #include "vantrel/pptx/drawingml.hpp"
 #include "vantrel/pptx/limits.hpp"
 
@@ -15,7 +16,6 @@ namespace {
 using model::RunProperties;
 
 constexpr double kHundredths = 100.0;
-constexpr double kPercentUnit = 100000.0;
 constexpr double kMinFontSize = 1.0;       // points
 constexpr double kMaxFontSize = 4000.0;    // points
 constexpr double kMaxBaseline = 10.0;      // font sizes up or down
@@ -68,17 +68,10 @@ void read_run_attributes(RunProperties& run, const XmlElement& element) {
   run.no_proof = attr_bool(element, "noProof");
 }
 
-bool is_fill_element_name(std::string_view name) {
-  return name == "noFill" || name == "solidFill" || name == "gradFill" || name == "blipFill" ||
-         name == "pattFill" || name == "grpFill";
-}
-
 void apply_run_child(ReadContext& ctx, const PartContext& part, RunProperties& run, const XmlElement& element) {
   const std::string_view name = local_name(element.name);
   if (name == "ln") {
     run.line = read_line(ctx, part, element);
-  } else if (is_fill_element_name(name)) {
-    run.fill = read_fill_element(ctx, part, element);
   } else if (name == "latin") {
     run.latin = read_typeface(element);
   } else if (name == "ea") {
@@ -103,6 +96,8 @@ void apply_run_child(ReadContext& ctx, const PartContext& part, RunProperties& r
     run.hyperlink_click = read_hyperlink_action(ctx, part, element);
   } else if (name == "hlinkMouseOver") {
     run.hyperlink_hover = read_hyperlink_action(ctx, part, element);
+  } else if (auto fill = read_fill_element(ctx, part, element)) {
+    run.fill = std::move(fill);
   }
 }
 

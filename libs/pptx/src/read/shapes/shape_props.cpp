@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shape_tree_readers.hpp"
+#include "read/units.hpp"
 #include "vantrel/core/numbers.hpp"
 #include "vantrel/geom/preset.hpp"
 #include "vantrel/pptx/drawingml.hpp"
@@ -16,8 +17,6 @@
 namespace vantrel::pptx::shapes {
 namespace {
 
-constexpr double kEmuPerPoint = 12700.0;
-constexpr double kAngleUnit = 60000.0;
 // The coordinate space of a custom geometry on a shape without transform.
 constexpr double kDefaultCustomSpace = 21600.0;
 

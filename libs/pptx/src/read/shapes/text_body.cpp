@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shape_tree_readers.hpp"
+#include "read/units.hpp"
 #include "vantrel/core/numbers.hpp"
 #include "vantrel/pptx/drawingml.hpp"
 #include "vantrel/pptx/limits.hpp"
@@ -13,9 +14,6 @@
 namespace vantrel::pptx {
 namespace {
 
-constexpr double kEmuPerPoint = 12700.0;
-constexpr double kAngleUnit = 60000.0;
-constexpr double kPercentUnit = 100000.0;
 // Autofit font scales below this are taken as this.
 constexpr double kMinFontScale = 0.01;
 

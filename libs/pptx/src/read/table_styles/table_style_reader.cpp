@@ -1,6 +1,6 @@
-#include <algorithm>
 #include <array>
 
+#include "vantrel/core/numbers.hpp"
 #include "vantrel/pptx/drawingml.hpp"
 #include "vantrel/pptx/limits.hpp"
 #include "vantrel/pptx/table_styles.hpp"
@@ -8,8 +8,6 @@
 
 namespace vantrel::pptx {
 namespace {
-
-constexpr std::int64_t kMaxU32 = 0xFFFFFFFF;
 
 struct PartKindName {
   std::string_view name;
@@ -41,7 +39,7 @@ const XmlElement* first_child_element(const XmlElement& element) {
 // fillRef or lnRef: the index clamped to 32 bits, the first colour child or accent1.
 model::StyleRef read_style_ref(const XmlElement& element) {
   model::StyleRef ref;
-  ref.idx = static_cast<std::uint32_t>(std::clamp<std::int64_t>(attr_i64(element, "idx").value_or(0), 0, kMaxU32));
+  ref.idx = core::saturating_int_cast<std::uint32_t>(attr_i64(element, "idx").value_or(0));
   ref.color = read_first_color(element).value_or(model::scheme_color(model::SchemeColor::accent1));
   return ref;
 }
