@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "fill/mapped_box.hpp"
+#include "fill/paint_color.hpp"
 #include "fill/path_gradient.hpp"
 #include "fill/picture_fill_step.hpp"
 #include "vantrel/core/numbers.hpp"
@@ -13,8 +14,6 @@
 
 namespace vantrel::render {
 namespace {
-
-double clamp01(double v) { return std::fmax(std::fmin(v, 1.0), 0.0); }
 
 bool turns_or_mirrors(const core::Affine& t) {
   return std::fabs(t.b) > 1e-9 || std::fabs(t.c) > 1e-9 || t.a < 0 || t.d < 0;
@@ -41,11 +40,9 @@ struct FillCall {
 };
 
 void paint_solid(const FillCall& call, const model::SolidFill& solid) {
-  const model::Rgba8 c = model::unpack_rgba(
-      path_fill_mode_color(model::resolve_color(call.style, solid.color, call.style_color), call.fill_mode));
-  const auto alpha = core::saturating_cast<std::uint8_t>(std::round(c.a * clamp01(call.opacity)));
-  call.context.set_paint(SolidPaint{ColorF{static_cast<float>(c.r / 255.0), static_cast<float>(c.g / 255.0),
-                                           static_cast<float>(c.b / 255.0), static_cast<float>(alpha / 255.0)}});
+  const model::PackedColor color =
+      path_fill_mode_color(model::resolve_color(call.style, solid.color, call.style_color), call.fill_mode);
+  call.context.set_paint(SolidPaint{straight_color(color, call.opacity)});
   call.context.fill_path(call.path);
 }
 

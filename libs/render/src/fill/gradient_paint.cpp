@@ -6,12 +6,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "fill/paint_color.hpp"
 #include "vantrel/core/numbers.hpp"
 
 namespace vantrel::render {
 namespace {
-
-double clamp01(double v) { return std::fmax(std::fmin(v, 1.0), 0.0); }
 
 std::uint8_t to_byte(double v) { return core::saturating_cast<std::uint8_t>(std::round(v)); }
 
@@ -61,16 +60,10 @@ GradientStops normalize_gradient_stops(const GradientStops& stops) {
 }
 
 std::vector<ColorStop> to_paint_stops(const GradientStops& stops, double opacity) {
-  const double o = clamp01(opacity);
   std::vector<ColorStop> result;
   result.reserve(stops.size());
-  for (const auto& [position, color] : stops) {
-    const model::Rgba8 c = model::unpack_rgba(color);
-    const std::uint8_t a = to_byte(c.a * o);
-    result.push_back({static_cast<float>(position),
-                      ColorF{static_cast<float>(c.r / 255.0), static_cast<float>(c.g / 255.0),
-                             static_cast<float>(c.b / 255.0), static_cast<float>(a / 255.0)}});
-  }
+  for (const auto& [position, color] : stops)
+    result.push_back({static_cast<float>(position), straight_color(color, opacity)});
   return result;
 }
 

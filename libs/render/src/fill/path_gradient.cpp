@@ -8,14 +8,13 @@
 #include <memory>
 #include <utility>
 
-#include "fill/premultiplied.hpp"
+#include "fill/mapped_box.hpp"
+#include "fill/paint_color.hpp"
 #include "vantrel/core/numbers.hpp"
 #include "vantrel/render/limits.hpp"
 
 namespace vantrel::render {
 namespace {
-
-double clamp01(double v) { return std::fmax(std::fmin(v, 1.0), 0.0); }
 
 std::uint32_t grid_side(double cells) {
   const auto n = core::saturating_cast<std::uint32_t>(std::ceil(cells));
@@ -194,9 +193,7 @@ void rasterize_shape_gradient(RasterContext& context, std::string_view kind,
                               double opacity, WorkBudget& budget) {
   const double w = rect.width();
   const double h = rect.height();
-  if (!(w > 0) || !(h > 0) || stops.empty() || !std::isfinite(rect.x0) || !std::isfinite(rect.y0) ||
-      !std::isfinite(rect.x1) || !std::isfinite(rect.y1))
-    return;
+  if (!(w > 0) || !(h > 0) || stops.empty() || !is_finite_rect(rect)) return;
   const double det = transform.determinant();
   double s = std::sqrt(std::fabs(det));
   if (det == 0 || !std::isfinite(s)) s = 1;

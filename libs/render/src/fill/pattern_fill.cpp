@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "fill/premultiplied.hpp"
+#include "fill/paint_color.hpp"
 #include "vantrel/core/numbers.hpp"
 
 namespace vantrel::render {
@@ -65,7 +65,7 @@ void draw_pattern_fill(RasterContext& context, std::string_view preset, model::P
   const double det = transform.determinant();
   if (!std::isfinite(det) || std::fabs(det) <= 1e-12) return;
   const std::uint64_t mask = pattern_mask(preset);
-  const double o = std::fmax(std::fmin(opacity, 1.0), 0.0);
+  const double o = clamp01(opacity);
   const auto fg = premultiplied_pixel(foreground, o);
   const auto bg = premultiplied_pixel(background, o);
 

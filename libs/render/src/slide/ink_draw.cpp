@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "fill/mapped_box.hpp"
+#include "fill/paint_color.hpp"
+#include "slide/shape_draw.hpp"
 #include "slide/shape_tree_kinds.hpp"
-#include "vantrel/core/numbers.hpp"
 
 namespace vantrel::render {
 namespace {
@@ -24,13 +25,7 @@ double point_radius(const model::InkPoint& p, double w, bool pressure) {
 }
 
 void stroke_segment(RasterContext& context, const core::Path& path, double width) {
-  StrokeSettings settings;
-  settings.width = std::fmax(width, MIN_INK_WIDTH);
-  settings.join = LineJoin::Round;
-  settings.start_cap = LineCap::Round;
-  settings.end_cap = LineCap::Round;
-  settings.miter_limit = 4;
-  context.set_stroke(std::move(settings));
+  context.set_stroke(round_stroke(std::fmax(width, MIN_INK_WIDTH)));
   context.stroke_path(path);
 }
 
@@ -58,11 +53,7 @@ void draw_stroke(SlideRenderState& state, RasterContext& context, const model::I
 
   const auto [base, local] = split_shape_transform(state, parent_transform, depth);
   context.set_transform(base);
-  const model::Rgba8 c = model::unpack_rgba(stroke.color);
-  const double factor = stroke.highlighter ? 0.4 : 1.0;
-  const auto alpha = core::saturating_cast<std::uint8_t>(std::fmin(std::round(c.a * factor), 255.0));
-  context.set_paint(SolidPaint{ColorF{static_cast<float>(c.r / 255.0), static_cast<float>(c.g / 255.0),
-                                      static_cast<float>(c.b / 255.0), static_cast<float>(alpha / 255.0)}});
+  context.set_paint(SolidPaint{straight_color(stroke.color, stroke.highlighter ? 0.4 : 1.0)});
   if (!pressure || stroke.highlighter) {
     core::Path path;
     path.move_to(local.apply(kept.front().point));

@@ -21,16 +21,6 @@ constexpr double ICON_SIDE_SHARE = 0.18;
 
 ColorF rgba(int r, int g, int b, int a) { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 
-void set_round_stroke(RasterContext& context, double width) {
-  StrokeSettings stroke;
-  stroke.width = width;
-  stroke.join = LineJoin::Round;
-  stroke.start_cap = LineCap::Round;
-  stroke.end_cap = LineCap::Round;
-  stroke.miter_limit = 4;
-  context.set_stroke(std::move(stroke));
-}
-
 core::Path polygon(std::initializer_list<core::Point> points) {
   core::Path path;
   bool first = true;
@@ -102,7 +92,7 @@ void draw_audio_badge(RasterContext& context, core::Point c, double m) {
     waves.move_to(core::arc_start(arc));
     core::append_arc_cubics(waves, arc, CURVE_ACCURACY);
   }
-  set_round_stroke(context, 2.5 * u);
+  context.set_stroke(round_stroke(2.5 * u));
   context.stroke_path(waves);
 }
 
@@ -115,7 +105,7 @@ void draw_placeholder_icon(RasterContext& context, model::PlaceholderType type, 
   const double cy = (rect.y0 + rect.y1) / 2 - 0.3 * s;
   const core::Rect box{cx - s / 2, cy - s / 2, cx + s / 2, cy + s / 2};
   context.set_paint(SolidPaint{rgba(140, 140, 140, 255)});
-  set_round_stroke(context, 0.06 * s);
+  context.set_stroke(round_stroke(0.06 * s));
   switch (type) {
     case model::PlaceholderType::chart: draw_chart_icon(context, box, s); break;
     case model::PlaceholderType::tbl: draw_table_icon(context, box, s); break;

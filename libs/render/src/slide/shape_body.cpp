@@ -9,10 +9,6 @@
 namespace vantrel::render {
 namespace {
 
-bool is_painted_own_fill(const model::Shape& shape) {
-  return shape.fill && !std::holds_alternative<model::NoFill>(*shape.fill);
-}
-
 void fill_outline(const ShapeDrawing& d) {
   fill_geometry_paths(d.state, d.context, *d.draw_context.presentation, d.style, *d.fill, d.fill_style_color,
                       d.geometry.paths, d.w, d.h, d.transform, d.morph_opacities);
@@ -20,7 +16,7 @@ void fill_outline(const ShapeDrawing& d) {
 
 // A picture shape's own fill is painted under its picture.
 void fill_under_picture(const ShapeDrawing& d) {
-  if (is_painted_own_fill(d.shape) && d.fill) fill_outline(d);
+  if (is_painted(d.shape.fill) && d.fill) fill_outline(d);
 }
 
 void push_outline_clip(const ShapeDrawing& d) {

@@ -23,11 +23,9 @@ std::optional<model::PackedColor> style_color_of(bool from_style, model::PackedC
   return from_style ? std::optional(color) : std::nullopt;
 }
 
-// The outline built at the drawn size and mapped back into the own box, so
-// that preset formulas see the size the shape is shown at.
-geom::BuiltGeometry outline_at_drawn_size(const model::Shape& shape, double w, double h, double drawn_w,
-                                          double drawn_h) {
-  geom::BuiltGeometry geometry = geom::build_shape_outline(shape, drawn_w, drawn_h);
+// The outline built at the drawn size mapped back into the own box, so that
+// preset formulas see the size the shape is shown at.
+void map_to_own_box(geom::BuiltGeometry& geometry, double w, double h, double drawn_w, double drawn_h) {
   const double fx = std::fabs(drawn_w) > 1e-12 ? w / drawn_w : 1.0;
   const double fy = std::fabs(drawn_h) > 1e-12 ? h / drawn_h : 1.0;
   const core::Affine back = core::Affine::scale(fx, fy);
@@ -36,30 +34,30 @@ geom::BuiltGeometry outline_at_drawn_size(const model::Shape& shape, double w, d
   const double x0 = t.x0 * fx, x1 = t.x1 * fx, y0 = t.y0 * fy, y1 = t.y1 * fy;
   t = {std::fmin(x0, x1), std::fmin(y0, y1), std::fmax(x0, x1), std::fmax(y0, y1)};
   for (core::Point& site : geometry.sites) site = {site.x * fx, site.y * fy};
-  return geometry;
 }
 
+// The outline (morphed, or built at the drawn size) and where the text goes.
 void build_outline(ShapeDrawing& drawing) {
+  const DrawnSize drawn = drawn_shape_size(drawing.state, drawing.transform, drawing.depth, drawing.w, drawing.h);
+  const bool scaled = !(drawn.w == drawing.w && drawn.h == drawing.h);
+  drawing.text_transform = drawn.transform;
   for (const MorphEntry& entry : drawing.state.morph_list) {
     if (entry.target_shape_id != drawing.shape.id) continue;
     if (auto morphed = morph_shape_outline(drawing.state, entry, drawing.shape, drawing.w, drawing.h)) {
       drawing.geometry = std::move(morphed->geometry);
       drawing.morph_opacities = std::move(morphed->opacities);
+      drawing.drawn_text_rect = scaled ? geom::build_shape_outline(drawing.shape, drawn.w, drawn.h).text_rect
+                                       : drawing.geometry.text_rect;
       return;
     }
     break;
   }
-  const DrawnSize drawn = drawn_shape_size(drawing.state, drawing.transform, drawing.depth, drawing.w, drawing.h);
-  drawing.geometry = drawn.w == drawing.w && drawn.h == drawing.h
-                         ? geom::build_shape_outline(drawing.shape, drawing.w, drawing.h)
-                         : outline_at_drawn_size(drawing.shape, drawing.w, drawing.h, drawn.w, drawn.h);
+  drawing.geometry = geom::build_shape_outline(drawing.shape, drawn.w, drawn.h);
+  drawing.drawn_text_rect = drawing.geometry.text_rect;
+  if (scaled) map_to_own_box(drawing.geometry, drawing.w, drawing.h, drawn.w, drawn.h);
 }
 
 double finite_magnitude(double v) { return std::isfinite(v) ? std::fabs(v) : 0.0; }
-
-bool is_painted(const std::optional<model::Fill>& fill) {
-  return fill && !std::holds_alternative<model::NoFill>(*fill);
-}
 
 // How far, in points, the line and the effects reach outside the shape's box.
 double content_margin(const ShapeDrawing& drawing) {
@@ -123,12 +121,7 @@ void draw_edit_view_decorations(const ShapeDrawing& drawing) {
   context.set_transform(drawing.transform);
   const float grey = 166.0f / 255.0f;
   context.set_paint(SolidPaint{ColorF{grey, grey, grey, 1}});
-  StrokeSettings stroke;
-  stroke.width = pixel;
-  stroke.join = LineJoin::Round;
-  stroke.start_cap = LineCap::Round;
-  stroke.end_cap = LineCap::Round;
-  stroke.miter_limit = 4;
+  StrokeSettings stroke = round_stroke(pixel);
   stroke.dashes = {3 * pixel, 2 * pixel};
   context.set_stroke(std::move(stroke));
   context.stroke_path(core::rect_path(box));

@@ -2,6 +2,7 @@
 // the steps that live in files of their own.
 #pragma once
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include "slide/draw_steps.hpp"
@@ -24,6 +25,11 @@ struct ShapeDrawing {
   unsigned depth = 0;
   geom::BuiltGeometry geometry;
   std::vector<double> morph_opacities;  // per sub-path; a missing entry counts 1
+  // Where the text step lays out: the text rectangle at the size the shape
+  // is shown at, and the transform with unit-length axes that keeps glyph
+  // proportions under group scaling.
+  core::Rect drawn_text_rect;
+  core::Affine text_transform;
   core::Path whole_outline;             // every sub-path, in order
   // The fill in use (after a frame state's colour override) and the
   // effective line and effects, each with the colour of its style reference.
@@ -38,6 +44,23 @@ struct ShapeDrawing {
   std::optional<ResolvedBlipFill> effect_picture;
   bool empty_placeholder = false;
 };
+
+// A stroke of the width with round joins and caps, as ink, icons and
+// placeholder frames are drawn.
+inline StrokeSettings round_stroke(double width) {
+  StrokeSettings stroke;
+  stroke.width = width;
+  stroke.join = LineJoin::Round;
+  stroke.start_cap = LineCap::Round;
+  stroke.end_cap = LineCap::Round;
+  stroke.miter_limit = 4;
+  return stroke;
+}
+
+// Whether the fill is set and paints something.
+inline bool is_painted(const std::optional<model::Fill>& fill) {
+  return fill && !std::holds_alternative<model::NoFill>(*fill);
+}
 
 // The text step: the shape's text body laid out in its text rectangle at
 // the drawn size, or in the edit view an empty placeholder's prompt.

@@ -100,6 +100,9 @@ void draw_shape_tree(SlideRenderState& state, SlideCanvas& canvas, const SlideDr
                      const model::StyleContext& style, const model::Shape& shape,
                      const core::Affine& parent_transform, unsigned depth) {
   const RenderOptions& options = *context.options;
+  // Nested shapes split their transform at the one their top-level shape
+  // was drawn under: the slide's root transform.
+  if (depth == 0) state.current_transform = parent_transform;
   if (depth > MAX_SHAPE_TREE_DEPTH) return;
   if (shape.hidden && !options.draw_hidden) return;
   if (std::find(options.hidden_shape_ids.begin(), options.hidden_shape_ids.end(), shape.id) !=

@@ -19,11 +19,7 @@ SlidePixels render_slide_to_pixmap(SlideRenderState& state, const model::Present
   if (const auto style = model::style_context_for_slide(presentation, slide)) {
     const core::Affine root = canvas.root_transform;
     draw_slide_underlay(state, canvas, context, *style, slide, root);
-    for (const model::Shape& shape : slide.shapes) {
-      const core::Affine remembered = std::exchange(state.current_transform, root);
-      draw_shape_tree(state, canvas, context, *style, shape, root, 0);
-      state.current_transform = remembered;
-    }
+    for (const model::Shape& shape : slide.shapes) draw_shape_tree(state, canvas, context, *style, shape, root, 0);
   }
   return finish_slide_pixmap(std::move(canvas));
 }

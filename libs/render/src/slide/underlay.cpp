@@ -13,12 +13,8 @@ namespace {
 void draw_own_shapes(SlideRenderState& state, SlideCanvas& canvas, const SlideDrawContext& context,
                      const model::StyleContext& style, const std::vector<model::Shape>& shapes,
                      const core::Affine& root_transform) {
-  for (const model::Shape& shape : shapes) {
-    if (shape.placeholder) continue;
-    const core::Affine remembered = std::exchange(state.current_transform, root_transform);
-    draw_shape_tree(state, canvas, context, style, shape, root_transform, 0);
-    state.current_transform = remembered;
-  }
+  for (const model::Shape& shape : shapes)
+    if (!shape.placeholder) draw_shape_tree(state, canvas, context, style, shape, root_transform, 0);
 }
 
 }  // namespace

@@ -1,32 +1,17 @@
 #include "stroke/line_paint.hpp"
 
-#include <cmath>
-
-#include "vantrel/core/numbers.hpp"
+#include "fill/paint_color.hpp"
 #include "vantrel/render/gradient_paint.hpp"
 #include "vantrel/render/stroke.hpp"
 
 namespace vantrel::render {
-namespace {
-
-double clamp_opacity(double opacity) { return std::fmax(std::fmin(opacity, 1.0), 0.0); }
-
-}  // namespace
-
-ColorF line_color(model::PackedColor color, double opacity) {
-  const model::Rgba8 c = model::unpack_rgba(color);
-  const double alpha = std::round(clamp_opacity(opacity) * c.a);
-  const auto a = core::saturating_cast<std::uint8_t>(std::fmax(std::fmin(alpha, 255.0), 0.0));
-  return ColorF{static_cast<float>(c.r / 255.0), static_cast<float>(c.g / 255.0),
-                static_cast<float>(c.b / 255.0), static_cast<float>(a / 255.0)};
-}
 
 Paint line_paint(const model::StyleContext& style, const model::Line& line,
                  std::optional<model::PackedColor> style_color, double opacity, const core::Path& bounds_path,
                  double width) {
   if (line.fill) {
     if (const auto* solid = std::get_if<model::SolidFill>(&*line.fill))
-      return SolidPaint{line_color(model::resolve_color(style, solid->color, style_color), opacity)};
+      return SolidPaint{straight_color(model::resolve_color(style, solid->color, style_color), opacity)};
     const auto* gradient = std::get_if<model::GradientFill>(&*line.fill);
     const std::optional<core::Rect> box = bounds_path.bounding_box();
     if (gradient && !gradient->stops.empty() && box) {
@@ -36,7 +21,7 @@ Paint line_paint(const model::StyleContext& style, const model::Line& line,
                                  gradient_tile_rect(grown, gradient->tile_rect), opacity);
     }
   }
-  return SolidPaint{line_color(model::OPAQUE_BLACK, opacity)};
+  return SolidPaint{straight_color(model::OPAQUE_BLACK, opacity)};
 }
 
 std::vector<std::pair<double, model::PackedColor>> resolve_stop_colors(

@@ -12,9 +12,6 @@
 
 namespace vantrel::render {
 
-// A straight colour with its alpha scaled by the opacity (clamped to 0..1).
-ColorF line_color(model::PackedColor color, double opacity);
-
 // `bounds_path` places a gradient; `width` is the line width in points.
 Paint line_paint(const model::StyleContext& style, const model::Line& line,
                  std::optional<model::PackedColor> style_color, double opacity, const core::Path& bounds_path,
