@@ -27,28 +27,21 @@ Canvas pattern(std::string_view preset, const core::Affine& t = UNIT_PIXELS, dou
 bool is_fg(const Canvas& c, int x, int y) { return c.at(x, y, 0) < 64; }
 
 TEST(PatternFill, PresetMasksPlacePixels) {
-  const Canvas horz = pattern("horz");
-  EXPECT_TRUE(is_fg(horz, 3, 0));
-  EXPECT_FALSE(is_fg(horz, 3, 1));
-  EXPECT_TRUE(is_fg(horz, 3, 8));
-
-  const Canvas vert = pattern("vert");
-  EXPECT_TRUE(is_fg(vert, 0, 5));
-  EXPECT_FALSE(is_fg(vert, 1, 5));
-
-  const Canvas down = pattern("dnDiag");
-  EXPECT_TRUE(is_fg(down, 0, 0));
-  EXPECT_TRUE(is_fg(down, 7, 7));
-  EXPECT_FALSE(is_fg(down, 7, 0));
-  const Canvas up = pattern("upDiag");
-  EXPECT_TRUE(is_fg(up, 7, 0));
-  EXPECT_FALSE(is_fg(up, 0, 0));
+  struct Probe {
+    std::string_view preset;
+    int x, y;
+    bool foreground;
+  };
+  const Probe probes[] = {
+      {"horz", 3, 0, true},    {"horz", 3, 1, false},   {"horz", 3, 8, true},    {"vert", 0, 5, true},
+      {"vert", 1, 5, false},   {"dnDiag", 0, 0, true},  {"dnDiag", 7, 7, true},  {"dnDiag", 7, 0, false},
+      {"upDiag", 7, 0, true},  {"upDiag", 0, 0, false}, {"pct50", 0, 0, true},   {"pct50", 1, 0, false},
+  };
+  for (const Probe& p : probes)
+    EXPECT_EQ(is_fg(pattern(p.preset), p.x, p.y), p.foreground) << p.preset << " at " << p.x << ", " << p.y;
 
   EXPECT_EQ(pattern_mask("nonsense"), pattern_mask("pct50"));
   EXPECT_EQ(pattern_mask("Horz"), pattern_mask("pct50"));
-  const Canvas checker = pattern("pct50");
-  EXPECT_TRUE(is_fg(checker, 0, 0));
-  EXPECT_FALSE(is_fg(checker, 1, 0));
 }
 
 // Two shapes placed apart continue one pattern: cells are anchored at the

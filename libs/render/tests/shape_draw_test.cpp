@@ -14,18 +14,10 @@ namespace {
 
 using namespace shape_test;
 
-struct ShapeFixture {
-  model::Presentation presentation = deck({});
-  RenderOptions options;
-  SlideRenderState state;
-  SlideCanvas canvas = create_slide_canvas(100, 100, options, false);
-  SlideDrawContext context = make_slide_draw_context(presentation, 0, options);
-  model::StyleContext style = testsupport::first_slide_context(presentation);
-
+struct ShapeFixture : CanvasFixture {
   void draw(const model::Shape& shape, double w = 10, double h = 10) {
     draw_slide_shape(state, canvas.context, context, style, shape, core::Affine::translate(20, 20), w, h, {}, 0);
   }
-  SlidePixels finish() { return finish_slide_pixmap(std::move(canvas)); }
 };
 
 TEST(DrawSlideShape, ContentMarginsOfLinesAndEffects) {

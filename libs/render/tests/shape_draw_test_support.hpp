@@ -1,5 +1,6 @@
 // Slides built in code for the shape-drawing tests: plain rectangles with a
-// solid fill, a render at scale 1 and the straight pixel at a point.
+// solid fill, a render at scale 1, a bare canvas to draw single shapes on and
+// the straight pixel at a point.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -38,6 +39,18 @@ inline model::Presentation deck(testsupport::SlideSetup setup, double w = 100, d
   presentation.slide_height = h;
   return presentation;
 }
+
+// A 100 x 100 canvas at scale 1 over an empty deck, with the state, draw
+// context and style that shapes are drawn on it with.
+struct CanvasFixture {
+  model::Presentation presentation = deck({});
+  RenderOptions options;
+  SlideRenderState state;
+  SlideCanvas canvas = create_slide_canvas(100, 100, options, false);
+  SlideDrawContext context = make_slide_draw_context(presentation, 0, options);
+  model::StyleContext style = testsupport::first_slide_context(presentation);
+  SlidePixels finish() { return finish_slide_pixmap(std::move(canvas)); }
+};
 
 inline SlidePixels render(const model::Presentation& presentation, RenderOptions options = {}) {
   SlideRenderState state;

@@ -47,18 +47,10 @@ TEST(ShapeTreeWalk, NestingBeyond32LevelsIsSkipped) {
   }
 }
 
-struct WalkFixture {
-  model::Presentation presentation = deck({});
-  RenderOptions options;
-  SlideRenderState state;
-  SlideCanvas canvas = create_slide_canvas(100, 100, options, false);
-  SlideDrawContext context = make_slide_draw_context(presentation, 0, options);
-  model::StyleContext style = testsupport::first_slide_context(presentation);
-
+struct WalkFixture : CanvasFixture {
   void draw(const model::Shape& shape) {
     draw_shape_tree(state, canvas, context, style, shape, canvas.root_transform, 0);
   }
-  SlidePixels finish() { return finish_slide_pixmap(std::move(canvas)); }
 };
 
 TEST(ShapeTreeWalk, ShapesPastTheBudgetAreSkipped) {
