@@ -154,7 +154,7 @@ FaceHandle build_font_face(FontData data, std::uint32_t face_index, std::string 
   if (coords.empty()) {
     out->weight = attrs.weight;
     out->italic = attrs.italic || style_is_italic(style);
-    out->legacy_names = read_legacy_face_names(table_bytes(shaper->face, "name"), family);
+    out->legacy_names = read_legacy_face_names(parse_name_table(table_bytes(shaper->face, "name")), family);
   } else {
     const VariationSetting* wght = find_setting(coords, "wght");
     out->weight = wght ? wght->value : weight_from_style_name(style);
@@ -205,8 +205,7 @@ std::vector<std::uint32_t> face_indices(std::span<const std::uint8_t> bytes) {
 }
 
 // Named instances of a face: (name, coordinates), names unique ignoring ASCII case.
-std::vector<std::pair<std::string, UserCoordinates>> named_instances(hb_face_t* face,
-                                                                     std::span<const std::uint8_t> names) {
+std::vector<std::pair<std::string, UserCoordinates>> named_instances(hb_face_t* face, const NameTable& names) {
   std::vector<std::pair<std::string, UserCoordinates>> out;
   core::ByteReader fvar(table_bytes(face, "fvar"));
   if (fvar.size() < 16) return out;
@@ -256,7 +255,7 @@ std::vector<FaceDescriptor> describe_font_faces(std::span<const std::uint8_t> by
   for (std::uint32_t index : face_indices(bytes)) {
     FaceRef face = open_face_bytes(bytes, index);
     if (!face) continue;
-    auto names_table = table_bytes(face.get(), "name");
+    NameTable names_table = parse_name_table(table_bytes(face.get(), "name"));
     auto names = read_face_names(names_table);
     if (!names) continue;
     auto instances = named_instances(face.get(), names_table);

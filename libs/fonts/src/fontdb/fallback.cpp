@@ -107,7 +107,7 @@ bool face_hits(std::span<const std::uint8_t> bytes, std::uint32_t index, char32_
   FaceRef face = open_face_bytes(bytes, index);
   if (!face) return false;
   if (rule != TableRule::Any) {
-    bool color = has_color_glyph_tables(bytes, index);
+    bool color = has_color_tables(face.get());
     if (color != (rule == TableRule::Color)) return false;
   }
   if (table_bytes(face.get(), "cmap").size() <= 3) return false;
@@ -133,9 +133,14 @@ bool search_catalog_files(FontDb& db, char32_t c, std::uint64_t max_bytes, Table
   for (const auto& path : paths) {
     auto bytes = read_font_file(db, path, max_bytes);
     if (!bytes) continue;
+    // The named instances of one face follow each other and share its
+    // character map, so each face index is tried once.
     auto faces = describe_font_faces(*bytes);
-    bool hit = std::any_of(faces.begin(), faces.end(),
-                           [&](const FaceDescriptor& d) { return face_hits(*bytes, d.face_index, c, rule); });
+    bool hit = false;
+    for (std::size_t i = 0; i < faces.size() && !hit; ++i) {
+      if (i > 0 && faces[i].face_index == faces[i - 1].face_index) continue;
+      hit = face_hits(*bytes, faces[i].face_index, c, rule);
+    }
     if (!hit) continue;
     if (add_font_files(db, {std::move(*bytes)}) > 0 && accept()) return true;
   }

@@ -58,11 +58,10 @@ const BmpCoverage& face_coverage(const FontFace& face) {
   std::call_once(face.coverage_once, [&] {
     auto bits = std::make_unique<BmpCoverage>();
     bits->fill(0);
-    FaceRef opened = open_face(face.data, face.face_index);
-    if (opened && table_bytes(opened.get(), "cmap").size() >= 4) {
-      hb_font_t* font = hb_font_create(opened.get());
+    hb_font_t* font = shaper_font(face);
+    if (font && table_bytes(hb_font_get_face(font), "cmap").size() >= 4) {
       hb_set_t* unicodes = hb_set_create();
-      hb_face_collect_unicodes(opened.get(), unicodes);
+      hb_face_collect_unicodes(hb_font_get_face(font), unicodes);
       hb_codepoint_t cp = HB_SET_VALUE_INVALID;
       while (hb_set_next(unicodes, &cp) && cp < 0x10000) {
         hb_codepoint_t glyph = 0;
@@ -71,7 +70,6 @@ const BmpCoverage& face_coverage(const FontFace& face) {
         }
       }
       hb_set_destroy(unicodes);
-      hb_font_destroy(font);
     }
     face.coverage = std::move(bits);
   });
@@ -80,16 +78,14 @@ const BmpCoverage& face_coverage(const FontFace& face) {
 
 bool has_color_glyph_tables(std::span<const std::uint8_t> bytes, std::uint32_t face_index) {
   FaceRef face = open_face_bytes(bytes, face_index);
-  if (!face) return false;
-  for (std::string_view tag : {"COLR", "CBDT", "sbix", "SVG "}) {
-    if (!table_bytes(face.get(), tag).empty()) return true;
-  }
-  return false;
+  return face && has_color_tables(face.get());
 }
 
 bool face_is_color(const FontFace& face) {
-  std::call_once(face.color_once,
-                 [&] { face.is_color = has_color_glyph_tables(font_bytes(face.data), face.face_index); });
+  std::call_once(face.color_once, [&] {
+    hb_face_t* opened = shaper_face(face);
+    face.is_color = opened && has_color_tables(opened);
+  });
   return face.is_color;
 }
 

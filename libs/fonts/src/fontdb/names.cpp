@@ -1,9 +1,7 @@
 #include "fontdb/names.hpp"
 
 #include <array>
-#include <vector>
 
-#include "vantrel/core/byte_reader.hpp"
 #include "vantrel/core/utf.hpp"
 
 namespace vantrel::fonts {
@@ -23,15 +21,6 @@ constexpr std::array<char16_t, 128> MAC_ROMAN_HIGH = {
     0x00CF, 0x00CC, 0x00D3, 0x00D4, 0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC,
     0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7};
 
-struct NameRecord {
-  std::uint16_t platform = 0;
-  std::uint16_t encoding = 0;
-  std::uint16_t language = 0;
-  std::uint16_t name_id = 0;
-  std::uint16_t length = 0;
-  std::uint16_t offset = 0;
-};
-
 enum class Language { EnUs, En, Other, Unknown };
 
 Language language_of(const NameRecord& r) {
@@ -48,35 +37,7 @@ Language language_of(const NameRecord& r) {
   }
 }
 
-struct ParsedNames {
-  std::vector<NameRecord> records;
-  core::ByteReader storage;
-};
-
-ParsedNames parse(NameTable table) {
-  ParsedNames out;
-  core::ByteReader r(table);
-  if (table.size() < 6) return out;
-  r.skip(2);
-  std::uint16_t count = *r.u16be();
-  std::uint16_t storage = *r.u16be();
-  if (6 + std::size_t{count} * 12 > table.size()) return out;
-  out.records.reserve(count);
-  for (std::uint16_t i = 0; i < count; ++i) {
-    NameRecord rec;
-    rec.platform = *r.u16be();
-    rec.encoding = *r.u16be();
-    rec.language = *r.u16be();
-    rec.name_id = *r.u16be();
-    rec.length = *r.u16be();
-    rec.offset = *r.u16be();
-    out.records.push_back(rec);
-  }
-  if (storage <= table.size()) out.storage = core::ByteReader(table.subspan(storage));
-  return out;
-}
-
-std::string decode(const ParsedNames& names, const NameRecord& rec) {
+std::string decode(const NameTable& names, const NameRecord& rec) {
   auto bytes = names.storage.sub(rec.offset, rec.length);
   if (!bytes) return {};
   auto data = bytes->data();
@@ -94,7 +55,7 @@ std::string decode(const ParsedNames& names, const NameRecord& rec) {
 }
 
 // English-or-first record of one name ID.
-const NameRecord* pick_record(const ParsedNames& names, std::uint16_t id) {
+const NameRecord* pick_record(const NameTable& names, std::uint16_t id) {
   const NameRecord* en = nullptr;
   const NameRecord* unknown = nullptr;
   const NameRecord* first = nullptr;
@@ -113,25 +74,47 @@ const NameRecord* pick_record(const ParsedNames& names, std::uint16_t id) {
 
 }  // namespace
 
-std::optional<std::string> name_table_string(NameTable table, std::initializer_list<std::uint16_t> ids) {
-  ParsedNames names = parse(table);
+NameTable parse_name_table(std::span<const std::uint8_t> bytes) {
+  NameTable out;
+  core::ByteReader r(bytes);
+  if (bytes.size() < 6) return out;
+  r.skip(2);
+  std::uint16_t count = *r.u16be();
+  std::uint16_t storage = *r.u16be();
+  if (6 + std::size_t{count} * 12 > bytes.size()) return out;
+  out.records.reserve(count);
+  for (std::uint16_t i = 0; i < count; ++i) {
+    NameRecord rec;
+    rec.platform = *r.u16be();
+    rec.encoding = *r.u16be();
+    rec.language = *r.u16be();
+    rec.name_id = *r.u16be();
+    rec.length = *r.u16be();
+    rec.offset = *r.u16be();
+    out.records.push_back(rec);
+  }
+  if (storage <= bytes.size()) out.storage = core::ByteReader(bytes.subspan(storage));
+  return out;
+}
+
+std::optional<std::string> name_table_string(const NameTable& table, std::initializer_list<std::uint16_t> ids) {
   for (std::uint16_t id : ids) {
-    const NameRecord* rec = pick_record(names, id);
+    const NameRecord* rec = pick_record(table, id);
     if (!rec) continue;
-    std::string text = decode(names, *rec);
+    std::string text = decode(table, *rec);
     if (!text.empty()) return text;
   }
   return std::nullopt;
 }
 
-std::optional<std::pair<std::string, std::string>> read_face_names(NameTable table) {
+std::optional<std::pair<std::string, std::string>> read_face_names(const NameTable& table) {
   auto family = name_table_string(table, {16, 1});
   if (!family) return std::nullopt;
   auto style = name_table_string(table, {17, 2});
   return std::pair{std::move(*family), style ? std::move(*style) : std::string("Regular")};
 }
 
-std::optional<LegacyNames> read_legacy_face_names(NameTable table, std::string_view family) {
+std::optional<LegacyNames> read_legacy_face_names(const NameTable& table, std::string_view family) {
   auto f = name_table_string(table, {1});
   if (!f || equals_ignore_ascii_case(*f, family)) return std::nullopt;
   auto style = name_table_string(table, {2});

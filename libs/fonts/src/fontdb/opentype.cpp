@@ -73,4 +73,11 @@ std::span<const std::uint8_t> table_bytes(hb_face_t* face, std::string_view tag)
   return out;
 }
 
+bool has_color_tables(hb_face_t* face) {
+  for (std::string_view tag : {"COLR", "CBDT", "sbix", "SVG "}) {
+    if (!table_bytes(face, tag).empty()) return true;
+  }
+  return false;
+}
+
 }  // namespace vantrel::fonts

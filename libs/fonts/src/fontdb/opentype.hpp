@@ -22,6 +22,9 @@ struct ShaperData {
   ~ShaperData();
 };
 
+// The shaper's opened face of a face (null for a face built without one).
+inline hb_face_t* shaper_face(const FontFace& face) { return face.shaper ? face.shaper->face : nullptr; }
+
 // Owns one reference to a HarfBuzz face.
 class FaceRef {
  public:
@@ -55,5 +58,8 @@ FaceRef open_face_bytes(std::span<const std::uint8_t> bytes, std::uint32_t face_
 std::span<const std::uint8_t> table_bytes(hb_face_t* face, std::string_view tag);
 
 hb_tag_t tag_of(std::string_view tag);
+
+// True when the opened face has a COLR, CBDT, sbix or SVG table.
+bool has_color_tables(hb_face_t* face);
 
 }  // namespace vantrel::fonts

@@ -115,9 +115,9 @@ std::optional<UserCoordinates> parse_variation_settings(std::string_view style, 
 }
 
 bool has_variation_axes(const FontFace& face) {
-  FaceRef opened = open_face(face.data, face.face_index);
+  hb_face_t* opened = shaper_face(face);
   if (!opened) return false;
-  auto fvar = table_bytes(opened.get(), "fvar");
+  auto fvar = table_bytes(opened, "fvar");
   return fvar.size() >= 16 && ((fvar[8] << 8) | fvar[9]) != 0;
 }
 

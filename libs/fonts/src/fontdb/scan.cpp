@@ -66,9 +66,10 @@ std::optional<CatalogNames> catalog_font_file_face(std::ifstream& file, std::uin
     if (length > MAX_CATALOG_NAME_TABLE_BYTES) return std::nullopt;
     auto table = read_file_range(file, table_offset, length);
     if (!table) return std::nullopt;
-    auto names = read_face_names(*table);
+    NameTable name_table = parse_name_table(*table);
+    auto names = read_face_names(name_table);
     if (!names) return std::nullopt;
-    auto legacy = read_legacy_face_names(*table, names->first);
+    auto legacy = read_legacy_face_names(name_table, names->first);
     return CatalogNames{std::move(*names), std::move(legacy)};
   }
   return std::nullopt;

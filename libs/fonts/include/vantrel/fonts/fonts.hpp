@@ -10,5 +10,7 @@
 #pragma once
 #include "vantrel/fonts/coverage.hpp"
 #include "vantrel/fonts/face.hpp"
+#include "vantrel/fonts/fallback.hpp"
 #include "vantrel/fonts/font_db.hpp"
 #include "vantrel/fonts/limits.hpp"
+#include "vantrel/fonts/resolve.hpp"
