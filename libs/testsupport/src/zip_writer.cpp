@@ -116,17 +116,21 @@ std::vector<std::uint8_t> ZipWriter::finish() const {
     const std::uint16_t flags = static_cast<std::uint16_t>((e.encrypted ? 0x0001 : 0) | (is_ascii(e.name) ? 0 : 0x0800));
     const std::uint16_t version = e.zip64 ? 45 : 20;
     any_zip64 = any_zip64 || e.zip64;
+    // The fields both headers share, from the version needed through the name length.
+    const auto put_shared_fields = [&](std::vector<std::uint8_t>& to) {
+      put16(to, version);
+      put16(to, flags);
+      put16(to, e.method);
+      put16(to, 0);       // time
+      put16(to, 0x0021);  // date: 1980-01-01
+      put32(to, e.crc);
+      put32(to, e.zip64 ? kSaturated32 : e.data.size());
+      put32(to, e.zip64 ? kSaturated32 : e.size);
+      put16(to, e.name.size());
+    };
 
     put32(out, 0x04034b50);
-    put16(out, version);
-    put16(out, flags);
-    put16(out, e.method);
-    put16(out, 0);       // time
-    put16(out, 0x0021);  // date: 1980-01-01
-    put32(out, e.crc);
-    put32(out, e.zip64 ? kSaturated32 : e.data.size());
-    put32(out, e.zip64 ? kSaturated32 : e.size);
-    put16(out, e.name.size());
+    put_shared_fields(out);
     put16(out, e.zip64 ? 20 : 0);
     put_bytes(out, e.name);
     if (e.zip64) {
@@ -138,16 +142,8 @@ std::vector<std::uint8_t> ZipWriter::finish() const {
     out.insert(out.end(), e.data.begin(), e.data.end());
 
     put32(directory, 0x02014b50);
-    put16(directory, version);
-    put16(directory, version);
-    put16(directory, flags);
-    put16(directory, e.method);
-    put16(directory, 0);
-    put16(directory, 0x0021);
-    put32(directory, e.crc);
-    put32(directory, e.zip64 ? kSaturated32 : e.data.size());
-    put32(directory, e.zip64 ? kSaturated32 : e.size);
-    put16(directory, e.name.size());
+    put16(directory, version);  // made by
+    put_shared_fields(directory);
     put16(directory, e.zip64 ? 28 : 0);
     put16(directory, 0);  // comment
     put16(directory, 0);  // disk
