@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "package_fixture.hpp"
 #include "vantrel/pptx/package.hpp"
 #include "vantrel/testsupport/log_capture.hpp"
 #include "vantrel/testsupport/zip_writer.hpp"
@@ -10,21 +11,12 @@
 namespace vantrel::pptx {
 namespace {
 
+using testing::text_of;
 using testsupport::LogCapture;
-using testsupport::ZipForgery;
 using testsupport::ZipMethod;
 using testsupport::ZipWriter;
 
-std::string text_of(const Package& package, std::string_view name) {
-  const auto bytes = part_bytes(package, name);
-  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
-}
-
-Package read_ok(const ZipWriter& zip) {
-  auto result = read_package(zip.finish());
-  if (!result) ADD_FAILURE() << result.error().display();
-  return result ? std::move(result).value() : Package{};
-}
+Package read_ok(const ZipWriter& zip) { return testing::read_package_ok(zip.finish()); }
 
 TEST(PackageTest, EntryCountLimit) {
   for (const std::size_t count : {std::size_t{50'000}, std::size_t{50'001}}) {

@@ -9,6 +9,7 @@
 #include "vantrel/core/utf.hpp"
 #include "vantrel/pptx/limits.hpp"
 #include "vantrel/pptx/media_registry.hpp"
+#include "xml/unicode_space.hpp"
 
 namespace vantrel::pptx {
 namespace {
@@ -17,11 +18,6 @@ namespace {
 constexpr std::array<std::string_view, 10> kUnderstoodPrefixes = {"p14", "p15", "p159", "p188", "p1510",
                                                                    "a14", "a15", "a16",  "c14",  "cx1"};
 
-bool is_unicode_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 std::vector<std::string_view> split_white_space(std::string_view text) {
   std::vector<std::string_view> tokens;
   std::size_t pos = 0;
@@ -29,7 +25,7 @@ std::vector<std::string_view> split_white_space(std::string_view text) {
   while (pos < text.size()) {
     const std::size_t here = pos;
     const char32_t c = *core::next_code_point(text, pos);
-    if (is_unicode_white_space(c)) {
+    if (xml::is_unicode_white_space(c)) {
       if (here > start) tokens.push_back(text.substr(start, here - start));
       start = pos;
     }

@@ -38,10 +38,8 @@ std::string percent_decode(std::string_view text) {
 }  // namespace
 
 std::string rels_part_name(std::string_view name) {
-  const auto first = name.find_first_not_of('/');
-  const std::string_view rest = first == std::string_view::npos ? std::string_view{} : name.substr(first);
-  const std::string directory = part_directory(rest);
-  const std::string file(opc::after_last(rest, '/'));
+  const std::string directory = part_directory(name);
+  const std::string file(opc::after_last(name, '/'));
   if (directory.empty()) return "_rels/" + file + ".rels";
   return directory + "/_rels/" + file + ".rels";
 }

@@ -144,22 +144,14 @@ bool apply_zip64_extra(core::ByteReader extra, std::uint64_t& usize, std::uint64
     auto field = extra.sub(extra.position(), size);
     if (!field || !extra.skip(size)) return false;
     if (id != kZip64ExtraId) continue;
-    if (need_u) {
-      auto v = field->u64le();
-      if (!v) return false;
-      usize = *v;
-    }
-    if (need_c) {
-      auto v = field->u64le();
-      if (!v) return false;
-      csize = *v;
-    }
-    if (need_o) {
-      auto v = field->u64le();
-      if (!v) return false;
-      offset = *v;
-    }
-    return true;
+    // The field holds the 64-bit values of the saturated fields only, in this order.
+    const auto take = [&field](bool needed, std::uint64_t& value) {
+      if (!needed) return true;
+      const auto v = field->u64le();
+      if (v) value = *v;
+      return v.has_value();
+    };
+    return take(need_u, usize) && take(need_c, csize) && take(need_o, offset);
   }
   return false;
 }

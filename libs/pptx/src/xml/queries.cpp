@@ -4,6 +4,7 @@
 #include "vantrel/core/utf.hpp"
 #include "vantrel/pptx/limits.hpp"
 #include "vantrel/pptx/xml.hpp"
+#include "xml/unicode_space.hpp"
 
 namespace vantrel::pptx {
 namespace {
@@ -11,19 +12,13 @@ namespace {
 // attr_i64 clamps floats to this magnitude, not to the full 64-bit range.
 constexpr double kI64ClampFromFloat = 9e18;
 
-// Unicode white space (the White_Space property).
-bool is_unicode_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 std::string_view trim_unicode_space(std::string_view text) {
   // Leading: decode forward.
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t next = pos;
     const auto cp = core::next_code_point(text, next);
-    if (!cp || !is_unicode_space(*cp)) break;
+    if (!cp || !xml::is_unicode_white_space(*cp)) break;
     pos = next;
   }
   text.remove_prefix(pos);
@@ -33,7 +28,7 @@ std::string_view trim_unicode_space(std::string_view text) {
     while (start > 0 && text.size() - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
     std::size_t next = start;
     const auto cp = core::next_code_point(text, next);
-    if (!cp || next != text.size() || !is_unicode_space(*cp)) break;
+    if (!cp || next != text.size() || !xml::is_unicode_white_space(*cp)) break;
     text.remove_suffix(text.size() - start);
   }
   return text;
@@ -44,14 +39,6 @@ std::optional<double> parse_finite(std::string_view text) {
   const auto v = core::parse_f64(text);
   if (!v || !std::isfinite(*v)) return std::nullopt;
   return v;
-}
-
-bool is_whole_integer(std::string_view s) {
-  std::size_t i = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
-  if (i == s.size()) return false;
-  for (; i < s.size(); ++i)
-    if (s[i] < '0' || s[i] > '9') return false;
-  return true;
 }
 
 bool is_namespace_declaration(std::string_view name) { return name.starts_with("xmlns"); }
@@ -100,9 +87,7 @@ std::optional<std::int64_t> attr_i64(const XmlElement& element, std::string_view
   const auto value = attr(element, name);
   if (!value) return std::nullopt;
   const std::string_view v = trim_unicode_space(*value);
-  if (is_whole_integer(v)) {
-    if (const auto i = core::parse_i64(v)) return i;
-  }
+  if (const auto i = core::parse_i64(v)) return i;
   const auto f = parse_finite(v);
   if (!f) return std::nullopt;
   const double clamped = std::fmax(-kI64ClampFromFloat, std::fmin(kI64ClampFromFloat, *f));

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <array>
 
-#include "vantrel/core/utf.hpp"
 #include "vantrel/pptx/limits.hpp"
 #include "vantrel/pptx/xml.hpp"
 
@@ -100,6 +99,15 @@ void write_element_with(const XmlElement& element, std::span<const XmlAttribute>
   out += '>';
 }
 
+// Whether the subtree holds a relationship reference; stops at the first one.
+bool has_relationship_refs_below(const XmlElement& element, std::size_t depth) {
+  if (depth > limits::kMaxXmlDepth) return false;
+  for (const XmlAttribute& a : element.attributes)
+    if (is_relationship_ref_attr(a.name, a.value)) return true;
+  for (const XmlNode& node : element.children)
+    if (const auto* e = std::get_if<XmlElement>(&node); e && has_relationship_refs_below(*e, depth + 1)) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -162,10 +170,6 @@ void collect_relationship_refs(const XmlElement& element, std::vector<std::strin
     if (const auto* e = std::get_if<XmlElement>(&node)) collect_relationship_refs(*e, out, depth + 1);
 }
 
-bool has_relationship_refs(const XmlElement& element) {
-  std::vector<std::string> refs;
-  collect_relationship_refs(element, refs, 0);
-  return !refs.empty();
-}
+bool has_relationship_refs(const XmlElement& element) { return has_relationship_refs_below(element, 0); }
 
 }  // namespace vantrel::pptx
