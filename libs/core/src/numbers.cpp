@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "vantrel/core/text.hpp"
+
 namespace vantrel::core {
 
 int total_cmp(double a, double b) {
@@ -22,16 +24,6 @@ int total_cmp(double a, double b) {
   return ka < kb ? -1 : (ka > kb ? 1 : 0);
 }
 
-namespace {
-
-bool iequals(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return (x | 0x20) == (y | 0x20);
-         });
-}
-
-}  // namespace
-
 std::optional<double> parse_f64(std::string_view text) {
   if (text.empty()) return std::nullopt;
   bool negative = false;
@@ -41,11 +33,11 @@ std::optional<double> parse_f64(std::string_view text) {
     body.remove_prefix(1);
   }
   if (body.empty()) return std::nullopt;
-  if (iequals(body, "inf") || iequals(body, "infinity")) {
+  if (ascii_iequals(body, "inf") || ascii_iequals(body, "infinity")) {
     return negative ? -std::numeric_limits<double>::infinity()
                     : std::numeric_limits<double>::infinity();
   }
-  if (iequals(body, "nan")) return std::numeric_limits<double>::quiet_NaN();
+  if (ascii_iequals(body, "nan")) return std::numeric_limits<double>::quiet_NaN();
   // Only digits, one '.', and an exponent with an optional sign are allowed.
   bool digits = false;
   std::size_t i = 0;

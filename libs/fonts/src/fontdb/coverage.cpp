@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "vantrel/core/text.hpp"
 #include "fontdb/opentype.hpp"
 #include "vantrel/core/byte_reader.hpp"
 #include "vantrel/fonts/limits.hpp"
@@ -111,7 +112,7 @@ FaceHandle next_covering_face(CoveringFaceSearch& state, std::span<const char32_
   while (state.position < state.faces.size()) {
     const FaceHandle& face = state.faces[state.position++];
     bool excluded = std::any_of(state.excluded_families.begin(), state.excluded_families.end(),
-                                [&](const std::string& f) { return equals_ignore_ascii_case(f, face->family); });
+                                [&](const std::string& f) { return core::ascii_iequals(f, face->family); });
     if (!excluded && face_covers_text(*face, chars)) return face;
   }
   return nullptr;

@@ -8,6 +8,7 @@
 
 #include "fontdb/names.hpp"
 #include "fontdb/opentype.hpp"
+#include "vantrel/core/text.hpp"
 #include "vantrel/core/byte_reader.hpp"
 #include "vantrel/fonts/limits.hpp"
 
@@ -234,7 +235,7 @@ std::vector<std::pair<std::string, UserCoordinates>> named_instances(hb_face_t* 
     auto name = name_table_string(names, {name_id});
     if (!name || name->empty()) continue;
     bool duplicate = std::any_of(out.begin(), out.end(),
-                                 [&](const auto& kept) { return equals_ignore_ascii_case(kept.first, *name); });
+                                 [&](const auto& kept) { return core::ascii_iequals(kept.first, *name); });
     if (duplicate) continue;
     UserCoordinates coords;
     for (std::size_t a = 0; a < pairs; ++a) {

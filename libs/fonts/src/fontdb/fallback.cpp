@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "vantrel/core/text.hpp"
 #include "fontdb/opentype.hpp"
 #include "vantrel/fonts/coverage.hpp"
 #include "vantrel/fonts/limits.hpp"
@@ -98,7 +99,7 @@ std::vector<std::string> catalog_families(FontDb& db) {
 
 bool in_catalog(const std::vector<std::string>& families, std::string_view family) {
   return std::any_of(families.begin(), families.end(),
-                     [&](const std::string& f) { return equals_ignore_ascii_case(f, family); });
+                     [&](const std::string& f) { return core::ascii_iequals(f, family); });
 }
 
 enum class TableRule { Color, Plain, Any };
@@ -172,7 +173,7 @@ FaceHandle script_list_face(FontDb& db, Text text, char32_t c, std::string_view 
   auto list = std::find_if(lists.begin(), lists.end(), [&](const auto& l) { return l.script == script; });
   if (list == lists.end()) return nullptr;
   auto accept = [&](const FaceHandle& r, std::string_view family) {
-    return r && equals_ignore_ascii_case(r->family, family) && face_covers_text(*r, text);
+    return r && core::ascii_iequals(r->family, family) && face_covers_text(*r, text);
   };
   std::vector<std::string_view> preferred = families_for_script(script);
   for (std::string_view family : preferred) {
@@ -228,7 +229,7 @@ FaceHandle best_face_covering_text(const FontDb& db, std::span<const std::string
       db,
       [&](const FontFace& f) {
         bool out = std::any_of(excluded.begin(), excluded.end(),
-                               [&](std::string_view e) { return equals_ignore_ascii_case(e, f.family); });
+                               [&](std::string_view e) { return core::ascii_iequals(e, f.family); });
         return !out && face_covers_text(f, text);
       },
       [](const FontFace& a, const FontFace& b) { return style_distance_key(a) < style_distance_key(b); });

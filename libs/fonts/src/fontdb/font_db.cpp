@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "vantrel/core/text.hpp"
 #include "fontdb/opentype.hpp"
 #include "vantrel/core/fault.hpp"
 #include "vantrel/fonts/limits.hpp"
@@ -91,7 +92,7 @@ bool face_is_color(const FontFace& face) {
 
 bool font_db_has_face(std::span<const FaceHandle> faces, std::string_view family, std::string_view style) {
   for (const auto& f : faces) {
-    if (equals_ignore_ascii_case(f->family, family) && equals_ignore_ascii_case(f->style, style)) return true;
+    if (core::ascii_iequals(f->family, family) && core::ascii_iequals(f->style, style)) return true;
   }
   return false;
 }

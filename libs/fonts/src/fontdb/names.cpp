@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "vantrel/core/text.hpp"
 #include "vantrel/core/utf.hpp"
 
 namespace vantrel::fonts {
@@ -116,7 +117,7 @@ std::optional<std::pair<std::string, std::string>> read_face_names(const NameTab
 
 std::optional<LegacyNames> read_legacy_face_names(const NameTable& table, std::string_view family) {
   auto f = name_table_string(table, {1});
-  if (!f || equals_ignore_ascii_case(*f, family)) return std::nullopt;
+  if (!f || core::ascii_iequals(*f, family)) return std::nullopt;
   auto style = name_table_string(table, {2});
   return LegacyNames{std::move(*f), style ? std::move(*style) : std::string("Regular")};
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 
+#include "vantrel/core/text.hpp"
 #include "vantrel/fonts/fallback.hpp"
 
 namespace vantrel::fonts {
@@ -19,7 +20,7 @@ std::int32_t weight_distance(const FontFace& face) {
 std::uint64_t family_rank(const FontFace& face) {
   if (face.family.find("Symbol") != std::string::npos) return 0;
   for (std::size_t i = 0; i < FALLBACK_FAMILIES.size(); ++i) {
-    if (equals_ignore_ascii_case(face.family, FALLBACK_FAMILIES[i])) return i + 1;
+    if (core::ascii_iequals(face.family, FALLBACK_FAMILIES[i])) return i + 1;
   }
   return 1000;
 }
@@ -36,7 +37,7 @@ std::tuple<std::uint64_t, bool, std::int32_t> fallback_family_key(const FontFace
 
 bool face_preference_less(const FontFace& a, const FontFace& b) {
   auto key = [](const FontFace& f) {
-    return std::tuple{!equals_ignore_ascii_case(f.family, "inter"), f.italic, weight_distance(f)};
+    return std::tuple{!core::ascii_iequals(f.family, "inter"), f.italic, weight_distance(f)};
   };
   return key(a) < key(b);
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "fontdb/opentype.hpp"
+#include "vantrel/core/text.hpp"
 #include "vantrel/core/numbers.hpp"
 #include "vantrel/core/utf.hpp"
 #include "vantrel/fonts/limits.hpp"
@@ -70,12 +71,12 @@ FaceHandle query_plain_style(const FontDb& db, std::string_view family, std::str
   std::shared_lock lock(db.faces_lock);
   std::vector<FaceHandle> by_family;
   for (const auto& f : db.faces) {
-    if (equals_ignore_ascii_case(f->family, family)) by_family.push_back(f);
+    if (core::ascii_iequals(f->family, family)) by_family.push_back(f);
   }
   if (!by_family.empty()) return choose_face(by_family, style);
   std::vector<FaceHandle> by_legacy;
   for (const auto& f : db.faces) {
-    if (f->legacy_names && equals_ignore_ascii_case(f->legacy_names->family, family)) by_legacy.push_back(f);
+    if (f->legacy_names && core::ascii_iequals(f->legacy_names->family, family)) by_legacy.push_back(f);
   }
   if (by_legacy.empty()) return nullptr;
   std::string_view fallback_style = style_is_italic(style) ? "Italic" : "Regular";
@@ -125,7 +126,7 @@ FaceHandle query_variation_style(FontDb& db, std::string_view family, std::strin
   {
     std::shared_lock lock(db.faces_lock);
     for (const auto& f : db.faces) {
-      if (equals_ignore_ascii_case(f->family, family) && f->style == style) return f;
+      if (core::ascii_iequals(f->family, family) && f->style == style) return f;
     }
   }
   FaceHandle base = query_plain_style(db, family, trim_unicode_space(style.substr(0, style.find('{'))));
@@ -151,8 +152,8 @@ FaceHandle query_face(FontDb& db, std::string_view family, std::string_view styl
 bool font_db_has_loaded_family(const FontDb& db, std::string_view family) {
   std::shared_lock lock(db.faces_lock);
   return std::any_of(db.faces.begin(), db.faces.end(), [&](const FaceHandle& f) {
-    return equals_ignore_ascii_case(f->family, family) ||
-           (f->legacy_names && equals_ignore_ascii_case(f->legacy_names->family, family));
+    return core::ascii_iequals(f->family, family) ||
+           (f->legacy_names && core::ascii_iequals(f->legacy_names->family, family));
   });
 }
 
@@ -161,7 +162,7 @@ bool font_db_has_family(FontDb& db, std::string_view family) {
   init_system_font_scan(db);
   std::shared_lock lock(db.catalog_lock);
   return std::any_of(db.catalog.begin(), db.catalog.end(),
-                     [&](const CatalogEntry& e) { return equals_ignore_ascii_case(e.family, family); });
+                     [&](const CatalogEntry& e) { return core::ascii_iequals(e.family, family); });
 }
 
 bool load_family_from_catalog(FontDb& db, std::string_view family) {
@@ -170,7 +171,7 @@ bool load_family_from_catalog(FontDb& db, std::string_view family) {
   {
     std::shared_lock lock(db.catalog_lock);
     for (const auto& e : db.catalog) {
-      if (equals_ignore_ascii_case(e.family, family)) paths.push_back(e.path);
+      if (core::ascii_iequals(e.family, family)) paths.push_back(e.path);
     }
   }
   std::sort(paths.begin(), paths.end());

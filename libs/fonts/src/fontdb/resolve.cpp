@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "vantrel/core/text.hpp"
 #include "vantrel/core/utf.hpp"
 #include "vantrel/fonts/resolve.hpp"
 
@@ -134,10 +135,10 @@ std::vector<std::string_view> unicode_words(std::string_view text) {
 
 }  // namespace
 
-bool is_core_family_name(std::string_view family) { return contains(CORE_FAMILIES, ascii_lower(family)); }
+bool is_core_family_name(std::string_view family) { return contains(CORE_FAMILIES, core::ascii_lower(family)); }
 
 bool is_monospace_family_name(std::string_view family) {
-  std::string lower = ascii_lower(family);
+  std::string lower = core::ascii_lower(family);
   auto words = unicode_words(lower);
   // Trimmed: from the first word's start to the last word's end.
   std::string_view name;
@@ -157,7 +158,7 @@ bool is_monospace_family_name(std::string_view family) {
 }
 
 std::span<const std::string_view> family_substitutes(std::string_view family) {
-  std::string lower = ascii_lower(family);
+  std::string lower = core::ascii_lower(family);
   if (is_monospace_family_name(lower)) return MONOSPACE_SUBSTITUTES;
   for (const auto& row : SUBSTITUTE_TABLE) {
     if (contains(row.keys, lower)) return row.substitutes;
@@ -183,7 +184,7 @@ FaceHandle query_face_with_fallbacks(FontDb& db, std::string_view family, std::s
 }
 
 FaceHandle resolve_face_for_family(FontDb& db, std::string_view family, std::string_view style) {
-  std::string lower = ascii_lower(family);
+  std::string lower = core::ascii_lower(family);
   bool cloud = std::any_of(CLOUD_PREFIXES.begin(), CLOUD_PREFIXES.end(),
                            [&](std::string_view p) { return lower.starts_with(p); });
   if (lower == "inter" || is_core_family_name(family) || cloud || font_db_has_family(db, family)) {

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "fontdb/names.hpp"
+#include "vantrel/core/text.hpp"
 #include "vantrel/core/byte_reader.hpp"
 #include "vantrel/core/log.hpp"
 #include "vantrel/fonts/font_db.hpp"
@@ -80,7 +81,7 @@ bool accepted_font_name(const fs::path& path) {
   if (name.empty() || name == "..") return false;
   auto dot = name.rfind('.');
   if (dot == std::string::npos || dot == 0) return false;
-  std::string ext = ascii_lower(std::string_view(name).substr(dot + 1));
+  std::string ext = core::ascii_lower(std::string_view(name).substr(dot + 1));
   return ext == "ttf" || ext == "otf" || ext == "ttc" || ext == "otc";
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "vantrel/core/numbers.hpp"
+#include "vantrel/core/text.hpp"
 #include "vantrel/core/utf.hpp"
 #include "vantrel/geom/outline.hpp"
 
@@ -11,11 +12,7 @@ namespace vantrel::geom {
 namespace {
 
 // Unicode White_Space, and the comma.
-bool is_separator(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000 || c == ',';
-}
+bool is_separator(char32_t c) { return core::is_unicode_white_space(c) || c == ','; }
 
 // The finite numbers of tokens i+1 .. i+N, or none when any is missing, not a
 // number or not finite.

@@ -6,35 +6,11 @@
 #include <string_view>
 #include <utility>
 
-#include "vantrel/core/utf.hpp"
+#include "vantrel/core/text.hpp"
 #include "vantrel/model/color.hpp"
 
 namespace vantrel::model {
 namespace {
-
-// Characters with the Unicode White_Space property.
-bool is_unicode_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
-}
-
-std::string_view trim_unicode_white_space(std::string_view text) {
-  std::size_t start = 0;
-  std::size_t end = 0;
-  bool seen = false;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t at = pos;
-    auto cp = core::next_code_point(text, pos);
-    if (!cp) break;
-    if (is_unicode_white_space(*cp)) continue;
-    if (!seen) start = at;
-    seen = true;
-    end = pos;
-  }
-  return seen ? text.substr(start, end - start) : std::string_view{};
-}
 
 std::optional<std::uint8_t> hex_digit(char c) {
   if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
@@ -79,7 +55,7 @@ std::optional<std::uint8_t> parse_hex_byte(std::string_view two_chars) {
 }
 
 std::optional<PackedColor> parse_hex_color(std::string_view text) {
-  text = trim_unicode_white_space(text);
+  text = core::trim_unicode_white_space(text);
   if (text.empty()) return std::nullopt;
   if (text.front() == '#') text.remove_prefix(1);
   for (char c : text)

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "vantrel/core/text.hpp"
 #include "vantrel/model/inheritance.hpp"
 
 namespace vantrel::model {
@@ -83,13 +84,6 @@ const ListStyle& master_text_style(const StyleContext& context, const Shape& sha
   }
 }
 
-bool ascii_equal_ignore_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (fold(a[i]) != fold(b[i])) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -179,7 +173,7 @@ std::string resolve_run_typeface(const StyleContext& context, const RunPropertie
 std::optional<std::string> find_entry_ignore_case(const FontCollection& collection,
                                                   std::string_view script) {
   for (const ScriptFont& font : collection.script_fonts)
-    if (!font.typeface.empty() && ascii_equal_ignore_case(font.script, script)) return font.typeface;
+    if (!font.typeface.empty() && core::ascii_iequals(font.script, script)) return font.typeface;
   return std::nullopt;
 }
 

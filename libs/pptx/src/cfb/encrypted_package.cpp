@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "opc/ascii.hpp"
+#include "vantrel/core/text.hpp"
 #include "vantrel/core/byte_reader.hpp"
 #include "vantrel/core/utf.hpp"
 #include "vantrel/pptx/cfb.hpp"
@@ -93,7 +93,7 @@ std::optional<std::string> collect_name_units(const core::ByteReader& sector, st
 }
 
 bool is_encryption_stream_name(std::string_view name) {
-  return opc::ascii_iequals(name, kEncryptedPackage) || opc::ascii_iequals(name, kEncryptionInfo);
+  return core::ascii_iequals(name, kEncryptedPackage) || core::ascii_iequals(name, kEncryptionInfo);
 }
 
 // Whether the directory names an encryption stream; none when the directory

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "vantrel/core/text.hpp"
 #include "vantrel/core/utf.hpp"
 #include "vantrel/pptx/limits.hpp"
 #include "vantrel/pptx/media_registry.hpp"
-#include "xml/unicode_space.hpp"
 
 namespace vantrel::pptx {
 namespace {
@@ -25,7 +25,7 @@ std::vector<std::string_view> split_white_space(std::string_view text) {
   while (pos < text.size()) {
     const std::size_t here = pos;
     const char32_t c = *core::next_code_point(text, pos);
-    if (xml::is_unicode_white_space(c)) {
+    if (core::is_unicode_white_space(c)) {
       if (here > start) tokens.push_back(text.substr(start, here - start));
       start = pos;
     }

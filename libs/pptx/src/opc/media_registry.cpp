@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "opc/ascii.hpp"
+#include "vantrel/core/text.hpp"
 #include "vantrel/pptx/limits.hpp"
 #include "vantrel/pptx/read_context.hpp"
 
@@ -103,7 +104,7 @@ std::optional<std::uint32_t> register_xml_part_as_media(ReadContext& ctx, std::s
 std::string content_type_for_extension(std::string_view name) {
   const auto dot = name.rfind('.');
   if (dot == std::string_view::npos || dot + 1 == name.size()) return std::string(kOctetStream);
-  const std::string extension = opc::ascii_lower(name.substr(dot + 1));
+  const std::string extension = core::ascii_lower(name.substr(dot + 1));
   const auto it = std::find_if(kExtensionTypes.begin(), kExtensionTypes.end(),
                                [&extension](const ExtensionType& e) { return e.extension == extension; });
   return std::string(it == kExtensionTypes.end() ? kOctetStream : it->content_type);
@@ -112,7 +113,7 @@ std::string content_type_for_extension(std::string_view name) {
 bool is_model3d_relationship(const Relationship& relationship) {
   if (relationship.external) return false;
   if (relationship.type_name == "model3d") return true;
-  return opc::ascii_lower(relationship.target_part).ends_with(".glb");
+  return core::ascii_lower(relationship.target_part).ends_with(".glb");
 }
 
 void drop_data_model_ext(XmlElement& element) {

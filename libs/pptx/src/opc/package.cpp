@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "opc/ascii.hpp"
+#include "vantrel/core/text.hpp"
 #include "opc/log_target.hpp"
 #include "opc/zip_archive.hpp"
 #include "vantrel/core/log.hpp"
@@ -122,7 +123,7 @@ ContentTypes read_content_types(const Package& package) {
       if (e == nullptr || local_name(e->name) != element) continue;
       const auto key = attr(*e, key_attr);
       const auto type = attr(*e, "ContentType");
-      if (key && type) map.insert_or_assign(opc::ascii_lower(*key), std::string(*type));
+      if (key && type) map.insert_or_assign(core::ascii_lower(*key), std::string(*type));
     }
   };
   fill("Override", "PartName", types.overrides);
@@ -198,14 +199,14 @@ std::optional<std::string> part_content_type(const Package& package, std::string
   const ContentTypes& types = cell.value;
   if (const auto it = types.overrides.find("/" + normalize_part_name(name)); it != types.overrides.end())
     return it->second;
-  if (const auto it = types.defaults.find(opc::ascii_lower(opc::after_last(name, '.'))); it != types.defaults.end())
+  if (const auto it = types.defaults.find(core::ascii_lower(opc::after_last(name, '.'))); it != types.defaults.end())
     return it->second;
   return std::nullopt;
 }
 
 std::string normalize_part_name(std::string_view name) {
   std::string key = with_forward_slashes(strip_leading_slashes(name));
-  for (char& c : key) c = opc::ascii_lower(c);
+  for (char& c : key) c = core::ascii_lower(c);
   return key;
 }
 

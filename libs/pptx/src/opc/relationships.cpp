@@ -4,6 +4,7 @@
 #include <array>
 
 #include "opc/ascii.hpp"
+#include "vantrel/core/text.hpp"
 #include "vantrel/core/utf.hpp"
 
 namespace vantrel::pptx {
@@ -66,7 +67,7 @@ std::vector<Relationship> read_relationships(std::span<const XmlNode> children, 
     rel.rel_type = std::string(*type);
     rel.type_name = std::string(opc::after_last(*type, '/'));
     rel.target = std::string(*target);
-    rel.external = mode && opc::ascii_iequals(*mode, "external");
+    rel.external = mode && core::ascii_iequals(*mode, "external");
     rel.target_part = rel.external ? rel.target : resolve_relationship_target(base, *target);
     out.push_back(std::move(rel));
   }

@@ -1,38 +1,15 @@
 #include <cmath>
 
 #include "vantrel/core/numbers.hpp"
-#include "vantrel/core/utf.hpp"
+#include "vantrel/core/text.hpp"
 #include "vantrel/pptx/limits.hpp"
 #include "vantrel/pptx/xml.hpp"
-#include "xml/unicode_space.hpp"
 
 namespace vantrel::pptx {
 namespace {
 
 // attr_i64 clamps floats to this magnitude, not to the full 64-bit range.
 constexpr double kI64ClampFromFloat = 9e18;
-
-std::string_view trim_unicode_space(std::string_view text) {
-  // Leading: decode forward.
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t next = pos;
-    const auto cp = core::next_code_point(text, next);
-    if (!cp || !xml::is_unicode_white_space(*cp)) break;
-    pos = next;
-  }
-  text.remove_prefix(pos);
-  // Trailing: step back over UTF-8 continuation bytes to each code point's start.
-  while (!text.empty()) {
-    std::size_t start = text.size() - 1;
-    while (start > 0 && text.size() - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-    std::size_t next = start;
-    const auto cp = core::next_code_point(text, next);
-    if (!cp || next != text.size() || !xml::is_unicode_white_space(*cp)) break;
-    text.remove_suffix(text.size() - start);
-  }
-  return text;
-}
 
 // A decimal float (inf, infinity and nan parse but are rejected as not finite).
 std::optional<double> parse_finite(std::string_view text) {
@@ -77,7 +54,7 @@ std::optional<std::string_view> attr(const XmlElement& element, std::string_view
 std::optional<bool> attr_bool(const XmlElement& element, std::string_view name) {
   const auto value = attr(element, name);
   if (!value) return std::nullopt;
-  const std::string_view v = trim_unicode_space(*value);
+  const std::string_view v = core::trim_unicode_white_space(*value);
   if (v == "1" || v == "true" || v == "on") return true;
   if (v == "0" || v == "false" || v == "off") return false;
   return std::nullopt;
@@ -86,7 +63,7 @@ std::optional<bool> attr_bool(const XmlElement& element, std::string_view name) 
 std::optional<std::int64_t> attr_i64(const XmlElement& element, std::string_view name) {
   const auto value = attr(element, name);
   if (!value) return std::nullopt;
-  const std::string_view v = trim_unicode_space(*value);
+  const std::string_view v = core::trim_unicode_white_space(*value);
   if (const auto i = core::parse_i64(v)) return i;
   const auto f = parse_finite(v);
   if (!f) return std::nullopt;
@@ -97,7 +74,7 @@ std::optional<std::int64_t> attr_i64(const XmlElement& element, std::string_view
 std::optional<double> attr_f64(const XmlElement& element, std::string_view name) {
   const auto value = attr(element, name);
   if (!value) return std::nullopt;
-  return parse_finite(trim_unicode_space(*value));
+  return parse_finite(core::trim_unicode_white_space(*value));
 }
 
 const XmlElement* child(const XmlElement& element, std::string_view local) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "vantrel/core/format.hpp"
+#include "vantrel/core/text.hpp"
 
 namespace vantrel::pptx::xml {
 namespace {
@@ -12,14 +13,8 @@ std::size_t find(std::string_view in, std::string_view needle, std::size_t from)
   return from > in.size() ? std::string_view::npos : in.find(needle, from);
 }
 
-bool starts_with_ci(std::string_view text, std::string_view upper_word) {
-  if (text.size() < upper_word.size()) return false;
-  for (std::size_t i = 0; i < upper_word.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper_word[i]) return false;
-  }
-  return true;
+bool starts_with_ci(std::string_view text, std::string_view word) {
+  return text.size() >= word.size() && core::ascii_iequals(text.substr(0, word.size()), word);
 }
 
 }  // namespace

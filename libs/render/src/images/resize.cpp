@@ -140,10 +140,12 @@ void accumulate_row(float* __restrict acc, const std::uint8_t* __restrict row, f
   for (; j < n; ++j) acc[j] += w * static_cast<float>(row[j]);
 }
 
-// A weighted sum of bytes rounded back to a byte (the sums stay within 0..255
-// up to float error; the clamp catches that error). Written with min and
-// max so that it vectorises.
-std::uint8_t float_to_byte(float v) { return static_cast<std::uint8_t>(std::min(std::max(v + 0.5f, 0.0f), 255.0f)); }
+// A weighted sum of bytes rounded back to a byte. The sums stay within
+// 0..255 up to float error, far inside the 32-bit range; the clamp catches
+// that error; converting first keeps it free of branches.
+std::uint8_t float_to_byte(float v) {
+  return static_cast<std::uint8_t>(std::clamp(static_cast<std::int32_t>(v + 0.5f), 0, 255));
+}
 
 // out[j] = acc[j] as a byte, in blocks like accumulate_row.
 void store_row(const float* __restrict acc, std::uint8_t* __restrict out, std::size_t n) {
@@ -236,11 +238,7 @@ constexpr std::size_t CHUNK = 256;
     float sum[4] = {};
     for (std::uint32_t i = 0; i < t.count; ++i, p += ROW_CHANNELS)
       for (std::size_t c = 0; c < 4; ++c) sum[c] += w[i] * p[c];
-    // float_to_byte with the clamp after the conversion, the same for every
-    // finite sum, as that form vectorises.
-    std::int32_t rounded[4];
-    for (std::size_t c = 0; c < 4; ++c) rounded[c] = static_cast<std::int32_t>(sum[c] + 0.5f);
-    for (std::size_t c = 0; c < 4; ++c) o[c] = static_cast<std::uint8_t>(std::clamp(rounded[c], 0, 255));
+    for (std::size_t c = 0; c < 4; ++c) o[c] = float_to_byte(sum[c]);
     o[3] = 255;
   }
 }

@@ -6,6 +6,7 @@
 //  numbers.hpp      saturating casts, total order of floats, number parsing and formatting
 //  format.hpp       "{}" message templates
 //  utf.hpp          UTF-8 and UTF-16 helpers
+//  text.hpp         ASCII case folding, Unicode white space
 //  byte_reader.hpp  bounds-checked reading of binary formats
 //  path.hpp         the 2-D path library (paths, affine transforms, arcs, flattening, lengths)
 #pragma once
@@ -16,4 +17,5 @@
 #include "vantrel/core/numbers.hpp"
 #include "vantrel/core/path.hpp"
 #include "vantrel/core/result.hpp"
+#include "vantrel/core/text.hpp"
 #include "vantrel/core/utf.hpp"

@@ -118,8 +118,5 @@ bool style_is_italic(std::string_view style);
 float weight_from_style_name(std::string_view style);
 std::string instance_style_words(std::string_view style);
 
-// ASCII case-insensitive equality (A to Z only), and ASCII lower-casing.
-bool equals_ignore_ascii_case(std::string_view a, std::string_view b);
-std::string ascii_lower(std::string_view text);
 
 }  // namespace vantrel::fonts

@@ -10,6 +10,7 @@
 #include "custom_geometry_guides.hpp"
 #include "shape_tree_readers.hpp"
 #include "read/units.hpp"
+#include "vantrel/core/text.hpp"
 #include "vantrel/core/format.hpp"
 #include "vantrel/core/numbers.hpp"
 #include "vantrel/core/utf.hpp"
@@ -43,7 +44,7 @@ std::vector<std::string_view> formula_tokens(std::string_view formula) {
   while (pos < formula.size() && tokens.size() <= limits::kMaxGuideOperands) {
     const std::size_t here = pos;
     const auto cp = core::next_code_point(formula, pos);
-    const bool space = cp && is_white_space(*cp);
+    const bool space = cp && core::is_unicode_white_space(*cp);
     if (space && in_token) {
       tokens.push_back(formula.substr(start, here - start));
       in_token = false;
@@ -105,7 +106,7 @@ GuideValues builtin_guides(double width, double height) {
 }
 
 double guide_value(const GuideValues& values, std::string_view operand) {
-  const std::string_view text = trim_white_space(operand);
+  const std::string_view text = core::trim_unicode_white_space(operand);
   if (const auto found = values.find(text); found != values.end()) return found->second;
   const auto number = core::parse_f64(text);
   return number ? clamp_guide(*number) : 0.0;

@@ -7,30 +7,9 @@
 
 #include "shape_tree_readers.hpp"
 #include "vantrel/core/numbers.hpp"
-#include "vantrel/core/utf.hpp"
+#include "vantrel/core/text.hpp"
 
 namespace vantrel::pptx::shapes {
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-std::string_view trim_white_space(std::string_view text) {
-  std::size_t first = text.size();
-  std::size_t last = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t start = pos;
-    const auto cp = core::next_code_point(text, pos);
-    if (!cp) break;
-    if (is_white_space(*cp)) continue;
-    if (first == text.size()) first = start;
-    last = pos;
-  }
-  if (first == text.size()) return {};
-  return text.substr(first, last - first);
-}
-
 std::optional<std::size_t> adjust_index(std::string_view name, std::uint64_t max_number) {
   if (!name.starts_with("adj")) return std::nullopt;
   const std::string_view digits = name.substr(3);
@@ -41,9 +20,9 @@ std::optional<std::size_t> adjust_index(std::string_view name, std::uint64_t max
 }
 
 std::optional<double> adjust_formula_value(std::string_view formula) {
-  const std::string_view trimmed = trim_white_space(formula);
+  const std::string_view trimmed = core::trim_unicode_white_space(formula);
   if (!trimmed.starts_with("val")) return std::nullopt;
-  const auto value = core::parse_f64(trim_white_space(trimmed.substr(3)));
+  const auto value = core::parse_f64(core::trim_unicode_white_space(trimmed.substr(3)));
   if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
 }

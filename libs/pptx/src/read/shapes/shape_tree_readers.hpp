@@ -73,10 +73,6 @@ std::span<const double> warp_default_adjusts(std::string_view name);
 
 // ---- Shared helpers ----
 
-// The Unicode White_Space property.
-bool is_white_space(char32_t c);
-// The text without leading and trailing Unicode white space.
-std::string_view trim_white_space(std::string_view text);
 // The index an adjust guide name gives: "adj" is 0, "adjN" (N from 1 to
 // max_number, one leading "+" allowed) is N - 1; none for any other name.
 std::optional<std::size_t> adjust_index(std::string_view name, std::uint64_t max_number);
