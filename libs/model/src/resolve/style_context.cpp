@@ -56,14 +56,6 @@ PackedColor literal_base(const ColorKind& kind) {
   return OPAQUE_BLACK;
 }
 
-// The value of a scheme slot read from `colors`; phClr is the placeholder
-// colour when one is given.
-PackedColor slot_value(SchemeColor slot, const std::array<PackedColor, SCHEME_COLOR_SLOTS>& colors,
-                       std::optional<PackedColor> placeholder_color) {
-  if (slot == SchemeColor::phClr && placeholder_color) return *placeholder_color;
-  return colors[theme_slot(slot)];
-}
-
 const SlideLayout* find_layout(const Presentation& presentation, std::uint32_t id,
                                const SlideMaster** master_out) {
   for (const auto& master : presentation.masters) {
@@ -128,7 +120,10 @@ PackedColor resolve_color(const StyleContext& context, const Color& color,
   if (const auto* slot = std::get_if<SchemeColor>(&color.kind)) {
     SchemeColor resolved = *slot;
     if (const MappedName* mapped = mapped_name(resolved)) resolved = map_name(context.color_map, *mapped);
-    base = slot_value(resolved, context.master->theme.color_scheme.colors, placeholder_color);
+    if (resolved == SchemeColor::phClr && placeholder_color)
+      base = *placeholder_color;
+    else
+      base = context.master->theme.color_scheme.colors[theme_slot(resolved)];
   } else {
     base = literal_base(color.kind);
   }
@@ -137,8 +132,15 @@ PackedColor resolve_color(const StyleContext& context, const Color& color,
 
 PackedColor resolve_color_with_map(const Color& color, const ResolvedColorMap& map,
                                    std::optional<PackedColor> placeholder_color) {
-  const auto* slot = std::get_if<SchemeColor>(&color.kind);
-  PackedColor base = slot ? slot_value(*slot, map.colors, placeholder_color) : literal_base(color.kind);
+  PackedColor base = 0;
+  if (const auto* slot = std::get_if<SchemeColor>(&color.kind)) {
+    if (*slot == SchemeColor::phClr && placeholder_color)
+      base = *placeholder_color;
+    else
+      base = map.colors[theme_slot(*slot)];
+  } else {
+    base = literal_base(color.kind);
+  }
   return apply_color_transforms(base, color.transforms);
 }
 
