@@ -19,7 +19,7 @@ core::Path square(double side) { return core::rect_path({0, 0, side, side}); }
 void fill(Canvas& canvas, const model::Fill& f, double opacity = 1, const core::Affine& t = {},
           model::PathFillMode mode = model::PathFillMode::norm) {
   static const model::Presentation presentation;
-  WorkBudget budget{1'000'000'000};
+  core::WorkBudget budget{1'000'000'000};
   apply_fill(canvas.context, plain_style(), f, std::nullopt, square(20), core::Rect{0, 0, 20, 20}, t, mode, opacity,
              presentation, budget);
   canvas.finish();

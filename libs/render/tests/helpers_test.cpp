@@ -115,9 +115,15 @@ TEST(OutlineIsDrawable, NeedsFinitePointsAndABoundedDeviceExtent) {
 }
 
 TEST(MergeSecondaryRuns, AppendsTheSetAsideRunsInGrey) {
-  LaidOutText text;
-  text.runs = {GlyphRun{0xFF0000FFu, 1.0}};
-  text.empty_paragraph_runs = {GlyphRun{0xFF00FF00u, 0.0}, GlyphRun{0x00000000u, 1.0}};
+  const auto run = [](model::PackedColor color, double opacity) {
+    text::GlyphRun r;
+    r.color = color;
+    r.opacity = opacity;
+    return r;
+  };
+  text::LaidOutText text;
+  text.runs = {run(0xFF0000FFu, 1.0)};
+  text.empty_paragraph_runs = {run(0xFF00FF00u, 0.0), run(0x00000000u, 1.0)};
   merge_secondary_runs(text);
   ASSERT_EQ(text.runs.size(), 3u);
   EXPECT_EQ(text.runs[0].color, 0xFF0000FFu);

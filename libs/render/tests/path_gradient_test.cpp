@@ -19,7 +19,7 @@ core::Path square(double side) { return core::rect_path({0, 0, side, side}); }
 Canvas draw(std::string_view kind, model::RelativeRect focus, const core::Path& path, GradientStops stops,
             double opacity = 1) {
   Canvas canvas(64, 64);
-  WorkBudget budget{SLIDE_WORK_BUDGET};
+  core::WorkBudget budget{SLIDE_WORK_BUDGET};
   rasterize_shape_gradient(canvas.context, kind, focus, stops, {0, 0, 64, 64}, path, {}, opacity, budget);
   canvas.finish();
   return canvas;
@@ -100,21 +100,21 @@ TEST(PathGradientThinning, DropDecimateAndKeep) {
 TEST(PathGradientBudget, ChargesCellsTimesSegmentsAndStopsWhenSpent) {
   const core::Path circle = core::circle_path({32, 32}, 32, 0.01);
   Canvas canvas(64, 64);
-  WorkBudget budget{SLIDE_WORK_BUDGET};
+  core::WorkBudget budget{SLIDE_WORK_BUDGET};
   rasterize_shape_gradient(canvas.context, "shape", {}, {{0, BLACK}}, {0, 0, 64, 64}, circle, {}, 1, budget);
   const std::uint64_t spent = SLIDE_WORK_BUDGET - budget.remaining;
   EXPECT_GT(spent, 64u * 64u * 8u);
   EXPECT_LE(spent, PATH_GRADIENT_WORK_BUDGET);
 
   Canvas rect_only(64, 64);
-  WorkBudget small{64 * 64};
+  core::WorkBudget small{64 * 64};
   rasterize_shape_gradient(rect_only.context, "shape", {}, {{0, BLACK}}, {0, 0, 64, 64}, circle, {}, 1, small);
   EXPECT_EQ(small.remaining, 0u);
   rect_only.finish();
   EXPECT_EQ(rect_only.at(32, 32), 255);
 
   Canvas skipped(64, 64);
-  WorkBudget empty{10};
+  core::WorkBudget empty{10};
   rasterize_shape_gradient(skipped.context, "rect", {}, {{0, BLACK}}, {0, 0, 64, 64}, square(64), {}, 1, empty);
   skipped.finish();
   EXPECT_EQ(skipped.at(32, 32), 0);

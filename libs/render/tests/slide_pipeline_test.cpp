@@ -113,21 +113,21 @@ TEST(SlideDrawContext, CopiesTheSlideValues) {
   presentation.first_slide_number = 5;
   RenderOptions options = scaled(1);
   options.date_text = "1 April";
-  options.fixed_date_time = LocalDateTime{2024, 2, 29, 23, 59, 60};
+  options.fixed_date_time = text::LocalDateTime{2024, 2, 29, 23, 59, 60};
   const SlideDrawContext context = make_slide_draw_context(presentation, 2, options);
-  EXPECT_EQ(context.footer_text, "Quarterly");
-  EXPECT_EQ(context.date_text, "1 April");
-  EXPECT_EQ(context.date_time, (LocalDateTime{2024, 2, 29, 23, 59, 60}));
-  EXPECT_EQ(context.slide_number, 7u);
+  EXPECT_EQ(context.fields.footer_text, "Quarterly");
+  EXPECT_EQ(context.fields.date_text, "1 April");
+  EXPECT_EQ(context.fields.date_time, (text::LocalDateTime{2024, 2, 29, 23, 59, 60}));
+  EXPECT_EQ(context.fields.slide_number, 7u);
   EXPECT_EQ(context.presentation, &presentation);
   EXPECT_EQ(context.options, &options);
 
   presentation.first_slide_number = std::numeric_limits<std::uint32_t>::max() - 1;
-  EXPECT_EQ(make_slide_draw_context(presentation, 1, options).slide_number, 4'294'967'295u);
-  EXPECT_EQ(make_slide_draw_context(presentation, 5, options).slide_number, 4'294'967'295u);
-  EXPECT_EQ(make_slide_draw_context(presentation, std::size_t{1} << 40, options).slide_number, 4'294'967'295u);
+  EXPECT_EQ(make_slide_draw_context(presentation, 1, options).fields.slide_number, 4'294'967'295u);
+  EXPECT_EQ(make_slide_draw_context(presentation, 5, options).fields.slide_number, 4'294'967'295u);
+  EXPECT_EQ(make_slide_draw_context(presentation, std::size_t{1} << 40, options).fields.slide_number, 4'294'967'295u);
 
-  const LocalDateTime now = make_slide_draw_context(presentation, 0, scaled(1)).date_time;
+  const text::LocalDateTime now = make_slide_draw_context(presentation, 0, scaled(1)).fields.date_time.value();
   EXPECT_GE(now.year, 2024);
   EXPECT_GE(now.month, 1);
   EXPECT_LE(now.month, 12);

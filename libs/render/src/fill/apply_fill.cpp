@@ -36,7 +36,7 @@ struct FillCall {
   model::PathFillMode fill_mode;
   double opacity;
   const model::Presentation& presentation;
-  WorkBudget& budget;
+  core::WorkBudget& budget;
 };
 
 void paint_solid(const FillCall& call, const model::SolidFill& solid) {
@@ -142,7 +142,7 @@ ResolvedBlipFill resolve_fill_colors(const model::StyleContext& style, const mod
 void apply_fill(RasterContext& context, const model::StyleContext& style, const model::Fill& fill,
                 std::optional<model::PackedColor> style_color, const core::Path& path, const core::Rect& rect,
                 const core::Affine& transform, model::PathFillMode fill_mode, double opacity,
-                const model::Presentation& presentation, WorkBudget& budget) {
+                const model::Presentation& presentation, core::WorkBudget& budget) {
   context.set_transform(transform);
   const FillCall call{context, style, style_color, path, rect, transform, fill_mode, opacity, presentation, budget};
   std::visit(

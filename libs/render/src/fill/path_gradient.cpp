@@ -190,7 +190,7 @@ void keep_polylines_within_budget(std::vector<geom::Polyline>& polylines, std::u
 void rasterize_shape_gradient(RasterContext& context, std::string_view kind,
                               const model::RelativeRect& fill_to_rect, const GradientStops& stops,
                               const core::Rect& rect, const core::Path& path, const core::Affine& transform,
-                              double opacity, WorkBudget& budget) {
+                              double opacity, core::WorkBudget& budget) {
   const double w = rect.width();
   const double h = rect.height();
   if (!(w > 0) || !(h > 0) || stops.empty() || !is_finite_rect(rect)) return;

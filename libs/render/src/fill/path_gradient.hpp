@@ -14,7 +14,7 @@
 #include "vantrel/model/drawing.hpp"
 #include "vantrel/render/gradient_paint.hpp"
 #include "vantrel/render/raster_context.hpp"
-#include "vantrel/render/work_budget.hpp"
+#include "vantrel/core/work_budget.hpp"
 
 namespace vantrel::render {
 
@@ -35,7 +35,7 @@ GradientGrid path_gradient_grid(double w, double h, double scale);
 void rasterize_shape_gradient(RasterContext& context, std::string_view kind,
                               const model::RelativeRect& fill_to_rect, const GradientStops& stops,
                               const core::Rect& rect, const core::Path& path, const core::Affine& transform,
-                              double opacity, WorkBudget& budget);
+                              double opacity, core::WorkBudget& budget);
 
 // Entry i is the colour at i / 255; opaque black everywhere without stops.
 GradientRamp build_gradient_ramp(const GradientStops& stops);

@@ -66,8 +66,8 @@ bool outline_is_drawable(std::span<const geom::OutlinePath> outline, const core:
   return x1 - x0 <= MAX_OUTLINE_DEVICE_EXTENT && y1 - y0 <= MAX_OUTLINE_DEVICE_EXTENT;
 }
 
-void merge_secondary_runs(LaidOutText& text) {
-  for (GlyphRun& run : text.empty_paragraph_runs) {
+void merge_secondary_runs(text::LaidOutText& text) {
+  for (text::GlyphRun& run : text.empty_paragraph_runs) {
     run.color = SECONDARY_RUN_COLOR;
     run.opacity = 1.0;
     text.runs.push_back(std::move(run));

@@ -284,6 +284,7 @@ struct RasterContext::Impl {
   std::vector<Layer> layers;
   DeviceBox canvas_ink;
   raster::ImageSurfaceCache images;
+  RasterObserver* observer = nullptr;
 
   Impl(std::uint16_t w, std::uint16_t h) : width(std::max<std::uint16_t>(w, 1)), height(std::max<std::uint16_t>(h, 1)) {
     surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -312,6 +313,12 @@ struct RasterContext::Impl {
     cairo_matrix_t m;
     cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.e, t.f);
     cairo_set_matrix(cr, &m);
+  }
+
+  void notify(DrawCall call, const core::Path* path, const core::Rect& rect, const LayerSettings* layer) const {
+    if (observer == nullptr || !observer->on_call) return;
+    observer->on_call(DrawEvent{call, path, rect, layer, transform, &paint, paint_transform, &stroke, fill_rule,
+                                layers.size()});
   }
 
   // Confines drawing to a band of paint space; false when the band misses
@@ -579,12 +586,28 @@ void RasterContext::set_paint(Paint paint) { impl_->paint = std::move(paint); }
 void RasterContext::set_paint_transform(const core::Affine& transform) { impl_->paint_transform = transform; }
 void RasterContext::set_stroke(StrokeSettings stroke) { impl_->stroke = std::move(stroke); }
 const StrokeSettings& RasterContext::stroke() const { return impl_->stroke; }
-void RasterContext::fill_path(const core::Path& path) { impl_->fill(path); }
-void RasterContext::fill_rect(const core::Rect& rect) { impl_->fill(core::rect_path(rect)); }
-void RasterContext::stroke_path(const core::Path& path) { impl_->stroke_path(path); }
-void RasterContext::push_layer(LayerSettings settings) { impl_->push(std::move(settings)); }
-void RasterContext::pop_layer() { impl_->pop(); }
+void RasterContext::fill_path(const core::Path& path) {
+  impl_->notify(DrawCall::FillPath, &path, {}, nullptr);
+  impl_->fill(path);
+}
+void RasterContext::fill_rect(const core::Rect& rect) {
+  impl_->notify(DrawCall::FillRect, nullptr, rect, nullptr);
+  impl_->fill(core::rect_path(rect));
+}
+void RasterContext::stroke_path(const core::Path& path) {
+  impl_->notify(DrawCall::StrokePath, &path, {}, nullptr);
+  impl_->stroke_path(path);
+}
+void RasterContext::push_layer(LayerSettings settings) {
+  impl_->notify(DrawCall::PushLayer, nullptr, {}, &settings);
+  impl_->push(std::move(settings));
+}
+void RasterContext::pop_layer() {
+  impl_->notify(DrawCall::PopLayer, nullptr, {}, nullptr);
+  impl_->pop();
+}
 std::size_t RasterContext::layer_depth() const { return impl_->layers.size(); }
+void RasterContext::set_observer(RasterObserver* observer) { impl_->observer = observer; }
 std::vector<std::uint8_t> RasterContext::finish() const { return impl_->pixels(); }
 
 }  // namespace vantrel::render

@@ -9,11 +9,11 @@ namespace vantrel::render {
 namespace {
 
 // The local clock, read once per slide.
-LocalDateTime local_now() {
+text::LocalDateTime local_now() {
   const std::time_t now = std::time(nullptr);
   std::tm parts{};
-  if (localtime_r(&now, &parts) == nullptr) return LocalDateTime{};
-  return LocalDateTime{parts.tm_year + 1900,
+  if (localtime_r(&now, &parts) == nullptr) return text::LocalDateTime{};
+  return text::LocalDateTime{parts.tm_year + 1900,
                        static_cast<std::uint8_t>(parts.tm_mon + 1),
                        static_cast<std::uint8_t>(parts.tm_mday),
                        static_cast<std::uint8_t>(parts.tm_hour),
@@ -32,10 +32,10 @@ std::uint32_t slide_number_of(std::uint32_t first_slide_number, std::size_t inde
 SlideDrawContext make_slide_draw_context(const model::Presentation& presentation, std::size_t index,
                                          const RenderOptions& options) {
   SlideDrawContext context;
-  context.footer_text = presentation.header_footer.footer_text;
-  context.date_text = options.date_text;
-  context.date_time = options.fixed_date_time ? *options.fixed_date_time : local_now();
-  context.slide_number = slide_number_of(presentation.first_slide_number, index);
+  context.fields.footer_text = presentation.header_footer.footer_text;
+  context.fields.date_text = options.date_text;
+  context.fields.date_time = options.fixed_date_time ? *options.fixed_date_time : local_now();
+  context.fields.slide_number = slide_number_of(presentation.first_slide_number, index);
   context.presentation = &presentation;
   context.options = &options;
   return context;

@@ -6,6 +6,7 @@
 #include "vantrel/model/inheritance.hpp"
 #include "vantrel/render/fill_paint.hpp"
 #include "vantrel/render/limits.hpp"
+#include "vantrel/text/limits.hpp"
 
 namespace vantrel::render {
 namespace {
@@ -22,7 +23,10 @@ void draw_own_shapes(SlideRenderState& state, SlideCanvas& canvas, const SlideDr
 void draw_slide_underlay(SlideRenderState& state, SlideCanvas& canvas, const SlideDrawContext& context,
                          const model::StyleContext& style, const model::Slide& slide,
                          const core::Affine& root_transform) {
-  state.work_budget = WorkBudget{SLIDE_WORK_BUDGET};
+  state.work_budget = core::WorkBudget{SLIDE_WORK_BUDGET};
+  state.blur_budget = core::WorkBudget{SLIDE_BLUR_AREA_BUDGET};
+  state.blur_budget_warned = false;
+  state.text_budget = text::TextBudget{core::WorkBudget{text::SLIDE_TEXT_BUDGET}};
   const model::Presentation& presentation = *context.presentation;
 
   // Animation state applies to the slide's own shapes only.

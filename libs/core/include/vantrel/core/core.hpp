@@ -9,6 +9,7 @@
 //  text.hpp         ASCII case folding, Unicode white space
 //  byte_reader.hpp  bounds-checked reading of binary formats
 //  path.hpp         the 2-D path library (paths, affine transforms, arcs, flattening, lengths)
+//  work_budget.hpp  WorkBudget, a count of work units shared by the steps of one slide
 #pragma once
 #include "vantrel/core/byte_reader.hpp"
 #include "vantrel/core/fault.hpp"
@@ -19,3 +20,4 @@
 #include "vantrel/core/result.hpp"
 #include "vantrel/core/text.hpp"
 #include "vantrel/core/utf.hpp"
+#include "vantrel/core/work_budget.hpp"

@@ -15,7 +15,7 @@
 #include "vantrel/model/style_context.hpp"
 #include "vantrel/render/gradient_paint.hpp"
 #include "vantrel/render/raster_context.hpp"
-#include "vantrel/render/work_budget.hpp"
+#include "vantrel/core/work_budget.hpp"
 
 namespace vantrel::render {
 
@@ -26,7 +26,7 @@ namespace vantrel::render {
 void apply_fill(RasterContext& context, const model::StyleContext& style, const model::Fill& fill,
                 std::optional<model::PackedColor> style_color, const core::Path& path, const core::Rect& rect,
                 const core::Affine& transform, model::PathFillMode fill_mode, double opacity,
-                const model::Presentation& presentation, WorkBudget& budget);
+                const model::Presentation& presentation, core::WorkBudget& budget);
 
 // The fill-mode adjustment: lighten and lightenLess move R, G and B 0.4 and
 // 0.2 of the way to 255, darken and darkenLess to 0; alpha is kept.

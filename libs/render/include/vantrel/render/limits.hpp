@@ -64,6 +64,23 @@ inline constexpr std::uint64_t PATH_GRADIENT_MIN_SEGMENTS = 8;
 // ordinary slides spend well under a tenth of it.
 inline constexpr std::uint64_t SLIDE_WORK_BUDGET = 2'000'000'000;
 
+// Device pixels one slide may blur, summed over the surfaces of its blurred
+// layers (text shadows and glows); about 200 full-HD layers. Past it the
+// effect is drawn without.
+inline constexpr std::uint64_t SLIDE_BLUR_AREA_BUDGET = 400'000'000;
+
 // ---- end of shapes and fills ----
+
+// ---- Text drawing ----
+
+// Glyph outlines one thread's outline cache holds; an insert into a fuller
+// cache empties it first.
+inline constexpr std::size_t GLYPH_OUTLINE_CACHE_ENTRIES = 200'000;
+// Dashes of one dashed decoration band; the band's rest is not drawn.
+inline constexpr std::size_t MAX_DECORATION_DASHES = 10'000;
+// Steps of one wavy decoration band; the band's rest is not drawn.
+inline constexpr std::uint64_t MAX_WAVE_STEPS = 20'000;
+
+// ---- end of text drawing ----
 
 }  // namespace vantrel::render

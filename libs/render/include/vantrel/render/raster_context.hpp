@@ -21,8 +21,13 @@
 // layers than were pushed, or finishing with a layer open, is an internal
 // fault. Layers nested deeper than MAX_LAYER_DEPTH (limits.hpp) are counted
 // but draw as part of the layer below, so pushes and pops still pair up.
+//
+// An observer, when one is set (tests set one; nothing else does), hears of
+// every fill, rectangle fill, stroke, layer push and layer pop as it is
+// asked, drawable or not, with the state in force.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -136,6 +141,28 @@ struct LayerSettings {
   std::shared_ptr<const BlurFilter> filter;
 };
 
+enum class DrawCall { FillPath, FillRect, StrokePath, PushLayer, PopLayer };
+
+// One drawing call as an observer hears of it. The pointers are valid only
+// while the observer runs; `path` is set for path fills and strokes, `rect`
+// for rectangle fills, `layer` for pushes.
+struct DrawEvent {
+  DrawCall call = DrawCall::FillPath;
+  const core::Path* path = nullptr;
+  core::Rect rect;
+  const LayerSettings* layer = nullptr;
+  core::Affine transform;
+  const Paint* paint = nullptr;
+  core::Affine paint_transform;
+  const StrokeSettings* stroke = nullptr;
+  FillRule fill_rule = FillRule::NonZero;
+  std::size_t layer_depth = 0;  // layers open before the call
+};
+
+struct RasterObserver {
+  std::function<void(const DrawEvent&)> on_call;
+};
+
 class RasterContext {
  public:
   // A transparent canvas of the given size (each side at least 1).
@@ -166,6 +193,9 @@ class RasterContext {
   void push_layer(LayerSettings settings);
   void pop_layer();
   std::size_t layer_depth() const;
+
+  // The observer of later calls (borrowed; it must outlive its use), or null.
+  void set_observer(RasterObserver* observer);
 
   // The canvas as premultiplied RGBA8; every pushed layer must be popped.
   std::vector<std::uint8_t> finish() const;

@@ -11,8 +11,8 @@
 #include "vantrel/geom/built_geometry.hpp"
 #include "vantrel/model/color.hpp"
 #include "vantrel/model/drawing.hpp"
-#include "vantrel/render/laid_out_text.hpp"
 #include "vantrel/render/raster_context.hpp"
+#include "vantrel/text/laid_out_text.hpp"
 
 namespace vantrel::render {
 
@@ -34,6 +34,6 @@ bool outline_is_drawable(std::span<const geom::OutlinePath> outline, const core:
                          double h);
 
 // Moves the set-aside runs to the end of the runs to draw, in opaque grey.
-void merge_secondary_runs(LaidOutText& text);
+void merge_secondary_runs(text::LaidOutText& text);
 
 }  // namespace vantrel::render

@@ -15,7 +15,7 @@ namespace vantrel::render {
 
 // One per-paragraph drawing override, handed to text drawing unchanged.
 struct ParagraphOverride {
-  std::uint64_t paragraph_index = 0;
+  std::uint64_t paragraph = 0;
   double opacity = 1.0;
   double dx = 0.0;
   double dy = 0.0;

@@ -16,26 +16,18 @@
 #include <vector>
 
 #include "vantrel/core/path.hpp"
+#include "vantrel/core/work_budget.hpp"
 #include "vantrel/model/color.hpp"
 #include "vantrel/model/drawing.hpp"
 #include "vantrel/model/presentation.hpp"
 #include "vantrel/model/shape.hpp"
 #include "vantrel/render/limits.hpp"
 #include "vantrel/render/rendered_slide.hpp"
-#include "vantrel/render/work_budget.hpp"
+#include "vantrel/text/body_layout.hpp"
+#include "vantrel/text/fields.hpp"
+#include "vantrel/text/limits.hpp"
 
 namespace vantrel::render {
-
-// A local date and time as the date fields format it.
-struct LocalDateTime {
-  std::int32_t year = 1970;
-  std::uint8_t month = 1;   // 1..12
-  std::uint8_t day = 1;     // 1..31
-  std::uint8_t hour = 0;    // 0..23
-  std::uint8_t minute = 0;  // 0..59
-  std::uint8_t second = 0;  // 0..60
-  friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
-};
 
 // A picture shape shown at a moment of its animation.
 struct PictureTime {
@@ -76,7 +68,7 @@ struct RenderOptions {
   // Canvas size in pixels in place of the computed one.
   std::optional<PixelSize> fixed_size;
   // Used in place of the clock by the date-time fields.
-  std::optional<LocalDateTime> fixed_date_time;
+  std::optional<text::LocalDateTime> fixed_date_time;
   // Worker threads of the rasterizer.
   std::uint16_t thread_count = 0;
   // Draw as an editor would: empty-placeholder prompts and the edited shape.
@@ -138,7 +130,14 @@ struct SlideRenderState {
   std::uint8_t active_count = NORMAL_PASS_COUNTER;
   // Raster work the slide may still spend (path-gradient cells times
   // segments); refilled by the underlay at the start of every slide.
-  WorkBudget work_budget{SLIDE_WORK_BUDGET};
+  core::WorkBudget work_budget{SLIDE_WORK_BUDGET};
+  // Device pixels the slide's blurred layers may still cover, and whether
+  // its one warning about running out was logged; refilled with the above.
+  core::WorkBudget blur_budget{SLIDE_BLUR_AREA_BUDGET};
+  bool blur_budget_warned = false;
+  // Characters the slide's text layout may still lay out; refilled with the
+  // above.
+  text::TextBudget text_budget{core::WorkBudget{text::SLIDE_TEXT_BUDGET}};
 };
 
 // Slides whose rendering faulted in this process; only ever increased.

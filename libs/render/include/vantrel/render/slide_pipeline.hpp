@@ -33,12 +33,8 @@ struct SlideCanvas {
 
 // The per-slide values every drawing routine and the slide's text fields read.
 struct SlideDrawContext {
-  std::string footer_text;
-  std::optional<std::string> date_text;
-  LocalDateTime date_time;
-  // The presentation's first slide number plus the 0-based index; the
-  // largest u32 when that does not fit.
-  std::uint32_t slide_number = 1;
+  // Footer, date and slide number, read by the slide's field resolver.
+  text::SlideFields fields;
   const model::Presentation* presentation = nullptr;
   const RenderOptions* options = nullptr;
 };

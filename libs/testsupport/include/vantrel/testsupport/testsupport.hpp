@@ -3,7 +3,11 @@
 //  zip_writer.hpp    ZipWriter: ZIP archives in memory, with forged headers on demand
 //  deck_builder.hpp  DeckBuilder: a minimal valid .pptx with hooks on every part
 //  log_capture.hpp   LogCapture: the messages logged while it lives
+//  text_body_builder.hpp  TextBodyBuilder: model text bodies, a line per run
+//  font_db_builder.hpp    font_db_with_fonts: font databases over chosen files
 #pragma once
 #include "vantrel/testsupport/deck_builder.hpp"
+#include "vantrel/testsupport/font_db_builder.hpp"
 #include "vantrel/testsupport/log_capture.hpp"
+#include "vantrel/testsupport/text_body_builder.hpp"
 #include "vantrel/testsupport/zip_writer.hpp"

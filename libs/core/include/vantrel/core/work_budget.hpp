@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-namespace vantrel::render {
+namespace vantrel::core {
 
 struct WorkBudget {
   std::uint64_t remaining = 0;
@@ -18,4 +18,4 @@ struct WorkBudget {
   }
 };
 
-}  // namespace vantrel::render
+}  // namespace vantrel::core

@@ -1,0 +1,17 @@
+// Wingdings codes and the Unicode characters that stand for them.
+#include "symbols/symbol_tables.hpp"
+
+namespace vantrel::text {
+
+namespace {
+
+constexpr SymbolCodeRange WINGDINGS[] = {
+    {0x2D, 0x2D, 0x2013}, {0x6C, 0x6C, 0x25CF}, {0x6E, 0x6E, 0x25A0}, {0x71, 0x71, 0x2751}, {0x76, 0x76, 0x2756},
+    {0xA7, 0xA7, 0x25AA}, {0xA8, 0xA8, 0x25C6}, {0xD8, 0xD8, 0x27A2}, {0xFC, 0xFC, 0x2713},
+};
+
+}  // namespace
+
+char32_t wingdings_char(std::uint8_t code) { return symbol_range_lookup(WINGDINGS, code, 0x2022); }
+
+}  // namespace vantrel::text
