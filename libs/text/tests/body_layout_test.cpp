@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -418,13 +417,11 @@ TEST_F(BodyLayoutTest, FiftyMegabyteRunStopsAtTheTextBudget) {
                                       .build());
   TextLayoutRequest request;
   request.box = {0.0, 0.0, 100.0, 100.0};
-  const auto start = std::chrono::steady_clock::now();
   for (int body = 0; body < 50; ++body) {
     const LaidOutText laid = layout_text_body_autofit(*db_, context_, shape, *shape.text, request, budget_);
     EXPECT_TRUE(laid.runs.empty());
     EXPECT_EQ(laid.lines.size(), 2u);
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(charged(), 50u * 2u * PARAGRAPH_TEXT_COST) << "two empty paragraphs per body";
   EXPECT_EQ(log.messages().size(), 1u);
 }

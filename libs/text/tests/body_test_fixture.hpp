@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "fixture_font_db.hpp"
 #include "vantrel/model/style_context.hpp"
-#include "vantrel/testsupport/font_db_builder.hpp"
 #include "vantrel/testsupport/model_builder.hpp"
 #include "vantrel/testsupport/text_body_builder.hpp"
 #include "vantrel/text/body_layout.hpp"
@@ -21,13 +21,7 @@ inline constexpr std::uint32_t TEST_SHAPE_ID = 7;
 
 class BodyTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    db_ = testsupport::font_db_with_fonts({std::filesystem::path(VANTREL_FONT_FIXTURES) / "text"}).release();
-  }
-  static void TearDownTestSuite() {
-    delete db_;
-    db_ = nullptr;
-  }
+  static void SetUpTestSuite() { db_ = &text_fixture_db(); }
 
   BodyTest() {
     testsupport::SlideSetup setup;

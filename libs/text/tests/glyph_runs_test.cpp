@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fixture_font_db.hpp"
 #include "vantrel/fonts/coverage.hpp"
 #include "vantrel/fonts/resolve.hpp"
 #include "vantrel/testsupport/font_db_builder.hpp"
@@ -19,13 +20,7 @@ constexpr UnderlineStyle SINGLE_UNDERLINE = 0x0002;
 
 class GlyphRunsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    db_ = testsupport::font_db_with_fonts({std::filesystem::path(VANTREL_FONT_FIXTURES) / "text"}).release();
-  }
-  static void TearDownTestSuite() {
-    delete db_;
-    db_ = nullptr;
-  }
+  static void SetUpTestSuite() { db_ = &text_fixture_db(); }
   static fonts::FaceHandle face(std::string_view family) {
     fonts::FaceHandle f = fonts::query_face_with_fallbacks(*db_, family, "Regular");
     EXPECT_EQ(f->family, family);

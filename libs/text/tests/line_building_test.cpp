@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "fixture_font_db.hpp"
 #include "vantrel/fonts/resolve.hpp"
-#include "vantrel/testsupport/font_db_builder.hpp"
 #include "vantrel/text/line_building.hpp"
 
 namespace vantrel::text {
@@ -14,13 +14,7 @@ namespace {
 
 class LineBuilding : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    db_ = testsupport::font_db_with_fonts({std::filesystem::path(VANTREL_FONT_FIXTURES) / "text"}).release();
-  }
-  static void TearDownTestSuite() {
-    delete db_;
-    db_ = nullptr;
-  }
+  static void SetUpTestSuite() { db_ = &text_fixture_db(); }
   static fonts::FaceHandle face(std::string_view family) {
     return fonts::resolve_face_for_family(*db_, family, "Regular");
   }

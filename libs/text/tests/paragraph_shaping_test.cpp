@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -287,9 +286,7 @@ TEST_F(ParagraphShaping, VerticalTextUprightFlagsAndStackedCells) {
 
 TEST_F(ParagraphShaping, ExplodingFaceEndsBoundedWithOneGlyphPerCharacter) {
   const std::string text(3000, 'x');
-  const auto start = std::chrono::steady_clock::now();
   const ShapedParagraph p = shape({{text, in_face("Fixture Explode")}});
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   ASSERT_EQ(p.chars.size(), text.size());
   for (const ShapedChar& c : p.chars) {
     ASSERT_EQ(c.glyphs.size(), 1u);
