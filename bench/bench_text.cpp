@@ -1,11 +1,15 @@
 // The paragraph builder on a paragraph of 2,000 characters of Latin, Arabic,
 // CJK or mixed text, with the per-thread shaping cache emptied before every
-// layout (cold) and kept from the previous layout (warm). The fonts come
-// from installed files, loaded before timing starts.
+// layout (cold) and kept from the previous layout (warm); and a text-heavy
+// slide drawn at 1920 pixels wide (30 paragraphs in four bodies), laid out
+// and drawn, laid out only, drawn only, its autofit body alone, and its first
+// layout and drawing in the process. The fonts come from installed files,
+// loaded before timing starts.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,15 +17,22 @@
 
 #include "shaping/shape_cache.hpp"
 #include "shaping/shaper_observer.hpp"
+#include "text_draw/text_draw.hpp"
 #include "vantrel/core/utf.hpp"
+#include "vantrel/render/limits.hpp"
+#include "vantrel/render/raster_context.hpp"
 #include "vantrel/testsupport/font_db_builder.hpp"
 #include "vantrel/testsupport/model_builder.hpp"
 #include "vantrel/testsupport/text_body_builder.hpp"
+#include "vantrel/text/body_layout.hpp"
+#include "vantrel/text/limits.hpp"
 #include "vantrel/text/paragraph_layout.hpp"
 
 namespace {
 
+namespace core = vantrel::core;
 namespace model = vantrel::model;
+namespace render = vantrel::render;
 namespace text = vantrel::text;
 
 constexpr std::size_t kChars = 2000;
@@ -131,5 +142,219 @@ BENCHMARK(BM_ParagraphLayout)
     ->ArgNames({"script", "warm"})
     ->ArgsProduct({{kLatin, kArabic, kCjk, kMixed}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
+
+// ---- A text-heavy slide ----
+
+// The slide is 960 x 540 points, drawn at 2 pixels per point.
+constexpr double kSlideScale = 2.0;
+constexpr std::uint16_t kCanvasWidth = 1920;
+constexpr std::uint16_t kCanvasHeight = 1080;
+
+constexpr model::PackedColor kInk = 0xFF262626u;
+constexpr model::PackedColor kBlue = 0xFFC0601Fu;
+constexpr model::PackedColor kRed = 0xFF2020C0u;
+
+model::RunProperties slide_run(double size, model::PackedColor color, bool bold = false, bool italic = false) {
+  model::RunProperties rp{.latin = "Liberation Sans", .complex_script = "Noto Sans Arabic", .size = size};
+  rp.bold = bold;
+  rp.italic = italic;
+  rp.fill = model::SolidFill{model::rgb_color(color)};
+  return rp;
+}
+
+// A list item of mixed runs: plain, bold, italic, coloured and underlined.
+void list_item(vantrel::testsupport::TextBodyBuilder& builder, std::size_t n, double size) {
+  model::RunProperties underlined = slide_run(size, kBlue);
+  underlined.underline = "sng";
+  builder.run("Item " + std::to_string(n + 1) + ": the quarterly figures ", slide_run(size, kInk))
+      .run("grew by twelve percent ", slide_run(size, kInk, true))
+      .run("in the northern region, ", slide_run(size, kRed, false, true))
+      .run("see the appendix", underlined)
+      .run(" for the details.", slide_run(size, kInk));
+}
+
+struct SlideBody {
+  model::Shape shape;
+  text::TextLayoutRequest request;
+};
+
+SlideBody slide_body(std::uint32_t id, core::Rect box, model::TextBody body) {
+  SlideBody b{vantrel::testsupport::shape_with_id(id, "Text " + std::to_string(id)), {}};
+  b.shape.transform = model::Transform2D{box.x0, box.y0, box.width(), box.height()};
+  b.shape.text = std::move(body);
+  b.request.box = box;
+  return b;
+}
+
+// A title (1 paragraph), a bulleted list (8), a numbered list with a
+// right-to-left paragraph (9) and a normal-autofit body at 100 % whose 12
+// paragraphs overflow its box, so that the autofit search runs.
+std::vector<SlideBody> text_heavy_slide() {
+  using vantrel::testsupport::TextBodyBuilder;
+  std::vector<SlideBody> bodies;
+  bodies.push_back(slide_body(2, {48, 24, 912, 96},
+                              TextBodyBuilder()
+                                  .body({.anchor = model::TextAnchor::b})
+                                  .paragraph()
+                                  .run("Quarterly review: ", slide_run(40, kInk, true))
+                                  .run("results and outlook", slide_run(40, kBlue))
+                                  .build()));
+  TextBodyBuilder bullets;
+  for (std::size_t i = 0; i < 8; ++i) {
+    bullets.paragraph({.margin_left = 27, .indent = -27, .bullet = model::CharBullet{"\u2022"}});
+    list_item(bullets, i, 14);
+  }
+  bodies.push_back(slide_body(3, {48, 132, 468, 420}, bullets.build()));
+  TextBodyBuilder numbers;
+  for (std::size_t i = 0; i < 8; ++i) {
+    numbers.paragraph({.margin_left = 27, .indent = -27, .bullet = model::AutoNumber{"arabicPeriod", 1}});
+    list_item(numbers, i, 12);
+  }
+  numbers.paragraph({.align = model::TextAlign::r, .rtl = true})
+      .run("\u0627\u0644\u0646\u062a\u0627\u0626\u062c \u0627\u0644\u0641\u0635\u0644\u064a\u0629 "
+           "\u062a\u0638\u0647\u0631 \u0646\u0645\u0648\u0627 \u0648\u0627\u0636\u062d\u0627 "
+           "\u0641\u064a \u0643\u0644 \u0627\u0644\u0645\u0646\u0627\u0637\u0642.",
+           {.complex_script = "Noto Sans Arabic", .size = 12, .language = "ar-SA"});
+  bodies.push_back(slide_body(4, {492, 132, 912, 420}, numbers.build()));
+  TextBodyBuilder notes;
+  notes.body({.autofit = model::NormalAutofit{1.0, 0.0}});
+  for (std::size_t i = 0; i < 12; ++i) {
+    notes.paragraph().run("Note " + std::to_string(i + 1) + ": figures are provisional and may change ",
+                          slide_run(14, kInk));
+    notes.run("after the audit.", slide_run(14, kRed, false, true));
+  }
+  bodies.push_back(slide_body(5, {48, 432, 912, 528}, notes.build()));
+  return bodies;
+}
+
+// The installed script faces plus the bold and italic Liberation Sans, as a
+// system with those fonts installed would draw the slide.
+std::vector<std::filesystem::path> slide_fonts() {
+  std::vector<std::filesystem::path> paths = vantrel::testsupport::installed_script_fonts();
+  for (const char* style : {"Bold", "Italic", "BoldItalic"})
+    paths.push_back(std::string("/usr/share/fonts/truetype/liberation2/LiberationSans-") + style + ".ttf");
+  return paths;
+}
+
+struct SlideSetup {
+  std::unique_ptr<vantrel::fonts::FontDb> db = vantrel::testsupport::font_db_with_fonts(slide_fonts());
+  std::vector<SlideBody> bodies = text_heavy_slide();
+  render::RasterContext canvas{kCanvasWidth, kCanvasHeight};
+  text::TextBudget text_budget{core::WorkBudget{text::SLIDE_TEXT_BUDGET}};
+  core::WorkBudget blur_budget{render::SLIDE_BLUR_AREA_BUDGET};
+  bool warned = false;
+  render::TextResources resources() { return {*db, text_budget, blur_budget, warned}; }
+  // A new slide's budgets.
+  void refill() {
+    text_budget = text::TextBudget{core::WorkBudget{text::SLIDE_TEXT_BUDGET}};
+    blur_budget = core::WorkBudget{render::SLIDE_BLUR_AREA_BUDGET};
+    warned = false;
+  }
+};
+
+SlideSetup& slide_setup() {
+  static SlideSetup s;
+  return s;
+}
+
+text::LaidOutText lay_out_body(SlideSetup& s, const SlideBody& b) {
+  return text::layout_text_body_autofit(*s.db, setup().context, b.shape, *b.shape.text, b.request, s.text_budget);
+}
+
+void draw_body(SlideSetup& s, const SlideBody& b, const text::LaidOutText& laid) {
+  render::draw_laid_out_text(s.canvas, s.resources(), laid, b.request.box,
+                             core::Affine::scale(kSlideScale, kSlideScale), {});
+}
+
+void lay_out_and_draw_slide(SlideSetup& s) {
+  s.refill();
+  for (const SlideBody& b : s.bodies) draw_body(s, b, lay_out_body(s, b));
+}
+
+// Counters: paragraphs, glyphs and lines of the slide.
+void slide_counters(benchmark::State& state, SlideSetup& s) {
+  double paragraphs = 0, glyphs = 0, lines = 0;
+  s.refill();
+  for (const SlideBody& b : s.bodies) {
+    const text::LaidOutText laid = lay_out_body(s, b);
+    paragraphs += static_cast<double>(b.shape.text->paragraphs.size());
+    lines += static_cast<double>(laid.lines.size());
+    for (const text::GlyphRun& run : laid.runs) glyphs += static_cast<double>(run.glyphs.size());
+  }
+  state.counters["paragraphs"] = paragraphs;
+  state.counters["glyphs"] = glyphs;
+  state.counters["lines"] = lines;
+}
+
+// Layout and drawing with the fonts loaded and the caches warm.
+void BM_TextSlide(benchmark::State& state) {
+  SlideSetup& s = slide_setup();
+  lay_out_and_draw_slide(s);
+  for (auto _ : state) lay_out_and_draw_slide(s);
+  slide_counters(state, s);
+}
+BENCHMARK(BM_TextSlide)->Unit(benchmark::kMillisecond);
+
+void BM_TextSlideLayout(benchmark::State& state) {
+  SlideSetup& s = slide_setup();
+  lay_out_and_draw_slide(s);
+  for (auto _ : state) {
+    s.refill();
+    for (const SlideBody& b : s.bodies) {
+      text::LaidOutText laid = lay_out_body(s, b);
+      benchmark::DoNotOptimize(laid.runs.data());
+    }
+  }
+}
+BENCHMARK(BM_TextSlideLayout)->Unit(benchmark::kMillisecond);
+
+void BM_TextSlideDraw(benchmark::State& state) {
+  SlideSetup& s = slide_setup();
+  s.refill();
+  std::vector<text::LaidOutText> laid;
+  for (const SlideBody& b : s.bodies) laid.push_back(lay_out_body(s, b));
+  for (std::size_t i = 0; i < laid.size(); ++i) draw_body(s, s.bodies[i], laid[i]);
+  for (auto _ : state) {
+    s.refill();
+    for (std::size_t i = 0; i < laid.size(); ++i) draw_body(s, s.bodies[i], laid[i]);
+  }
+}
+BENCHMARK(BM_TextSlideDraw)->Unit(benchmark::kMillisecond);
+
+// The overflowing normal-autofit body alone, laid out. Counters: the passes
+// (its text budget charge over that of one pass) and the scale found.
+void BM_TextSlideAutofitBody(benchmark::State& state) {
+  SlideSetup& s = slide_setup();
+  const SlideBody& b = s.bodies.back();
+  s.refill();
+  const std::uint64_t before = s.text_budget.characters.remaining;
+  (void)text::layout_text_body_pass(*s.db, setup().context, b.shape, *b.shape.text, b.shape.text->body,
+                                    b.request, 1.0, 0.0, s.text_budget);
+  const std::uint64_t one_pass = before - s.text_budget.characters.remaining;
+  s.refill();
+  const text::LaidOutText laid = lay_out_body(s, b);
+  const std::uint64_t all_passes = before - s.text_budget.characters.remaining;
+  for (auto _ : state) {
+    s.refill();
+    text::LaidOutText again = lay_out_body(s, b);
+    benchmark::DoNotOptimize(again.runs.data());
+  }
+  state.counters["passes"] = static_cast<double>(all_passes) / static_cast<double>(one_pass);
+  state.counters["font_scale"] = laid.font_scale;
+  state.counters["reduction"] = laid.spacing_reduction;
+  state.counters["overflow"] = laid.overflow ? 1 : 0;
+}
+BENCHMARK(BM_TextSlideAutofitBody)->Unit(benchmark::kMillisecond);
+
+// The slide's first layout and drawing in the process: the fonts are read
+// (outside the timing) but no face has shaped or drawn a glyph yet. Its
+// figure means what it says only when it is the one benchmark run, in a
+// process of its own (--benchmark_filter=BM_TextSlideFirstInProcess).
+void BM_TextSlideFirstInProcess(benchmark::State& state) {
+  (void)setup();
+  SlideSetup& s = slide_setup();
+  for (auto _ : state) lay_out_and_draw_slide(s);
+}
+BENCHMARK(BM_TextSlideFirstInProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "vantrel/metafile/dib.hpp"
 #include "vantrel/render/gif_animation.hpp"
 #include "vantrel/render/picture.hpp"
+#include "vantrel/render/slide_job.hpp"
 
 namespace {
 
@@ -46,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A fresh buffer each time: a picture's identity is its buffer, so nothing
   // from an earlier input is found in the cache.
   const auto media = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
+  // Each input is decoded as for a slide of its own, with a full GIF budget.
+  vantrel::render::reset_slide_render_state();
   check_pixmap(vantrel::render::decode_picture_cached(media, 64, {}));
   vantrel::render::ImageEffects effects;
   effects.brightness = 0.2;

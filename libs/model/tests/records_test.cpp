@@ -244,10 +244,12 @@ TEST(ShapeConstructors, BlankTableShapeAndCells) {
   EXPECT_TRUE(table.rows.empty() && table.column_widths.empty());
 
   TableCell cell = table_cell_from_text("");
-  EXPECT_EQ(cell.text, text_body_from_plain_text(""));
+  EXPECT_EQ(*cell.text, text_body_from_plain_text(""));
+  EXPECT_TRUE(cell.text.shares_with(table_cell_from_text("").text));
   EXPECT_EQ(cell.grid_span, 1u);
   EXPECT_EQ(cell.row_span, 1u);
-  EXPECT_FALSE(cell.margins || cell.anchor || cell.vertical || cell.fill || cell.border_top);
+  EXPECT_EQ(*cell.properties, TableCellProperties{});
+  EXPECT_LE(sizeof(TableCell), 64u);
 
   EXPECT_TRUE(has_geometry(PresetGeometry{}));
   EXPECT_FALSE(has_geometry(CustomGeometry{}));

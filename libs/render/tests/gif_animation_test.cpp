@@ -6,7 +6,9 @@
 #include "fixtures/image_encoders.hpp"
 #include "images/gif_frames.hpp"
 #include "images/image_decoders.hpp"
+#include "images/limits.hpp"
 #include "images/picture_cache.hpp"
+#include "images/resize.hpp"
 #include "vantrel/render/gif_animation.hpp"
 
 namespace vantrel::render {
@@ -78,6 +80,35 @@ TEST(GifAnimation, DelaysAndDisposal) {
   EXPECT_EQ(pixel_of(*a.frames[3], 0, 1), W) << "green was restored to the previous picture";
   EXPECT_EQ(pixel_of(*a.frames[3], 1, 1), B);
   EXPECT_EQ(pixel_of(*a.frames[3], 1, 0), T);
+}
+
+TEST(GifAnimation, FramesMatchTheWholeScreenResized) {
+  // Frames scattered over a 2100 x 300 screen with every disposal; each
+  // stored frame (1024 x 146) is the whole screen resized as it stood.
+  std::vector<GifFrame> frames;
+  const std::uint16_t places[][2] = {{0, 0}, {70, 60}, {2090, 290}, {1000, 100}, {63, 63}};
+  for (std::size_t i = 0; i < 5; ++i) {
+    GifFrame f = full_gif_frame(40, 12, static_cast<std::uint8_t>(i % 4));
+    f.left = places[i][0];
+    f.top = places[i][1];
+    f.disposal = static_cast<int>(i % 4);
+    f.transparent = 0;
+    for (std::size_t k = 0; k < f.indices.size(); k += 3) f.indices[k] = static_cast<std::uint8_t>((i + k) % 4);
+    frames.push_back(f);
+  }
+  const Bytes bytes = testsupport::encode_gif(2100, 300, PALETTE, frames);
+  PictureCache cache;
+  const auto animation = decode_animated_gif_in(cache, share(bytes), {});
+  ASSERT_TRUE(animation);
+  ASSERT_EQ((*animation)->frames.size(), 5u);
+  const auto reader = GifFrameReader::open(bytes, MAX_GIF_CANVAS_PIXELS);
+  ASSERT_TRUE(reader);
+  for (const auto& frame : (*animation)->frames) {
+    ASSERT_TRUE(reader->next_frame(MAX_GIF_DECODED_PIXELS));
+    const auto expected = image_to_pixmap(resize_triangle(untile(reader->canvas()), 1024, 146));
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(frame->data, (*expected)->data);
+  }
 }
 
 TEST(GifAnimation, FrameChoiceByTime) {

@@ -1,63 +1,16 @@
-// Whole-slide goldens: slides built in code, rendered and compared with PNGs
-// that this renderer made and that were checked by eye, within a tolerance.
-// A missing or differing golden leaves the rendering beside it as
-// <name>.actual.png for inspection.
+// Whole-slide goldens of shapes: fills of every kind, groups with a group
+// fill and a shadow, and the contact sheet of every preset outline.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-#include "images/image_decoders.hpp"
+#include "fixtures/preset_sheet.hpp"
+#include "golden_support.hpp"
 #include "shape_draw_test_support.hpp"
-#include "vantrel/render/png.hpp"
 
 namespace vantrel::render {
 namespace {
 
 using namespace shape_test;
-
-// Largest channel difference counted as equal, and the share of pixels that
-// may differ by more.
-constexpr int CHANNEL_TOLERANCE = 8;
-constexpr double DIFFERING_SHARE = 0.002;
-
-std::filesystem::path golden_path(const std::string& name) {
-  return std::filesystem::path(VANTREL_SOURCE_DIR) / "libs/render/tests/goldens" / (name + ".png");
-}
-
-std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void expect_matches_golden(const std::string& name, const SlidePixels& pixels) {
-  RenderedSlide slide;
-  slide.pixels = pixels.pixels;
-  slide.width = pixels.width;
-  slide.height = pixels.height;
-  const std::vector<std::uint8_t> png = encode_slide_png(slide);
-  const auto actual = decode_png(png);
-  ASSERT_TRUE(actual);
-  const auto golden = decode_png(read_file(golden_path(name)));
-  std::size_t differing = 0;
-  if (golden && golden->width == actual->width && golden->height == actual->height) {
-    for (std::size_t i = 0; i < actual->pixels.size(); i += 4)
-      for (std::size_t c = 0; c < 4; ++c)
-        if (std::abs(int{actual->pixels[i + c]} - int{golden->pixels[i + c]}) > CHANNEL_TOLERANCE) {
-          ++differing;
-          break;
-        }
-    if (static_cast<double>(differing) <= DIFFERING_SHARE * actual->width * actual->height) return;
-  }
-  std::filesystem::path out = golden_path(name);
-  out.replace_extension(".actual.png");
-  std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                             static_cast<std::streamsize>(png.size()));
-  ADD_FAILURE() << name << ": " << (golden ? std::to_string(differing) + " pixels differ" : "no golden")
-                << "; rendering written to " << out;
-}
+using golden::expect_matches_golden;
 
 model::GradientFill gradient(std::vector<model::PackedColor> colors, model::GradientShading shading) {
   model::GradientFill g;
@@ -118,6 +71,13 @@ TEST(GoldenSlides, GroupsWithFillAndShadow) {
   RenderOptions options;
   options.scale = 3;
   expect_matches_golden("groups", render(deck(std::move(setup), 220, 110), options));
+}
+
+// Every preset name at its default adjust values, one cell each.
+TEST(GoldenSlides, PresetSheet) {
+  const model::Presentation sheet =
+      testsupport::preset_sheet_presentation(testsupport::preset_sheet_shapes());
+  expect_matches_golden("preset_sheet", render(sheet));
 }
 
 }  // namespace

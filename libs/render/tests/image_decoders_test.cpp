@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <cstdlib>
 
 #include "fixtures/image_encoders.hpp"
 #include "images/image_decoders.hpp"
+#include "images/gif_frames.hpp"
 #include "images/image_format.hpp"
+#include "images/limits.hpp"
+#include "images/picture_cache.hpp"
 #include "images/resize.hpp"
 #include "vantrel/render/picture.hpp"
 
@@ -158,15 +160,29 @@ TEST(ImageDecoders, NaturalSize) {
   }
 }
 
-TEST(ImageDecoders, HugeDeclaredSizeIsRefusedBeforeDecoding) {
-  const Bytes png = testsupport::png_header_only(100'000, 100'000);
-  const auto size = read_png_size(png);
-  ASSERT_TRUE(size);
-  EXPECT_EQ(size->width, 100'000u);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(decode_png(png));
-  EXPECT_FALSE(decode_picture_cached(std::make_shared<const Bytes>(png), 1000, {}));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+TEST(ImageDecoders, DeclaredSizeTheDataDoesNotFillCostsNothing) {
+  // Beyond the decoded-image limit the header alone refuses the picture;
+  // within it (480 MB declared) decoding stops at the missing rows, having
+  // allocated only those that arrived.
+  for (const auto& [w, h] : {std::pair{100'000u, 100'000u}, std::pair{20'000u, 6'000u}}) {
+    const Bytes png = testsupport::png_header_only(w, h);
+    const auto size = read_png_size(png);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, w);
+    EXPECT_FALSE(decode_png(png));
+    EXPECT_FALSE(decode_picture_cached(std::make_shared<const Bytes>(png), 1000, {}));
+  }
+}
+
+TEST(ImageDecoders, PngRowsArriveInPlaceInterlacedOrNot) {
+  Rgba image{13, 11, {}};
+  for (std::uint32_t i = 0; i < 13 * 11; ++i)
+    for (std::uint32_t c : {i * 3, i * 5, i * 7, 255 - i}) image.pixels.push_back(static_cast<std::uint8_t>(c));
+  for (const bool interlaced : {false, true}) {
+    const auto decoded = decode_png(testsupport::encode_png(image, std::nullopt, interlaced));
+    ASSERT_TRUE(decoded) << interlaced;
+    EXPECT_EQ(decoded->pixels, image.pixels) << interlaced;
+  }
 }
 
 TEST(ImageDecoders, TruncatedJpegGivesWhatWasRecoveredOrNothing) {
@@ -260,6 +276,101 @@ TEST(ImageDecoders, StreamedJpegResizeMatchesFullDecodeThenResize) {
       ASSERT_LE(std::abs(int(streamed->pixels[i]) - int(reference.pixels[i])), 1)
           << target.width << "x" << target.height << " byte " << i;
   }
+}
+
+// A tiled picture with content in a few places: opaque, translucent and
+// fully transparent pixels, reaching across tile edges; `whole` writes every
+// pixel opaque instead, which takes the opaque filter.
+TiledImage sparse_picture(std::uint32_t w, std::uint32_t h, bool whole) {
+  TiledImage image = make_tiled_image(w, h);
+  std::uint32_t seed = 7;
+  for (std::uint32_t y = 0; y < h; ++y) {
+    for (std::uint32_t x = 0; x < w; ++x) {
+      const bool near_edge = x >= 60 && x < 70 && y < 9;
+      const bool corner = x + 5 >= w && y + 3 >= h;
+      if (!whole && !near_edge && !corner) continue;
+      seed = seed * 1664525u + 1013904223u;
+      std::uint8_t* p = tiled_pixel(image, x, y);
+      p[0] = static_cast<std::uint8_t>(seed >> 24);
+      p[1] = static_cast<std::uint8_t>(seed >> 16);
+      p[2] = static_cast<std::uint8_t>(x * 3);
+      p[3] = whole ? 255 : static_cast<std::uint8_t>((seed >> 8) % 3 == 0 ? 0 : (seed >> 8) % 3 == 1 ? 128 : 255);
+    }
+  }
+  return image;
+}
+
+TEST(ImageResize, TiledPictureResizesLikeTheWholePicture) {
+  struct Case {
+    std::uint32_t w, h;
+    bool whole;
+    ImageSize target;
+  };
+  const Case cases[] = {{200, 150, false, {50, 37}}, {200, 150, false, {7, 130}}, {130, 70, false, {1, 1}},
+                        {1000, 20, false, {64, 3}},  {130, 70, true, {33, 17}},   {65, 65, false, {65, 9}}};
+  for (const Case& c : cases) {
+    const TiledImage tiled = sparse_picture(c.w, c.h, c.whole);
+    const DecodedImage reference = resize_triangle(untile(tiled), c.target.width, c.target.height);
+    const DecodedImage resized = resize_tiled(tiled, c.target.width, c.target.height);
+    EXPECT_EQ(resized.width, c.target.width);
+    EXPECT_EQ(resized.height, c.target.height);
+    EXPECT_EQ(resized.pixels, reference.pixels) << c.w << "x" << c.h << " to " << c.target.width << "x"
+                                                << c.target.height;
+  }
+}
+
+TEST(ImageDecoders, GifResizedFromItsFrameMatchesTheWholeScreen) {
+  struct Case {
+    std::uint16_t screen_w, screen_h, left, top, w, h;
+    bool interlaced;
+    ImageSize target;
+  };
+  const Case cases[] = {
+      {300, 200, 60, 10, 20, 30, false, {100, 67}},  // inside, across a tile edge
+      {300, 200, 290, 190, 20, 20, true, {31, 21}},  // running past the screen, interlaced
+      {40, 500, 0, 0, 40, 500, false, {3, 37}},      // covering the screen: every pixel opaque
+      {129, 2, 128, 1, 1, 1, false, {5, 1}},         // one pixel in the last tile
+  };
+  for (const Case& c : cases) {
+    testsupport::GifFrame frame;
+    frame.left = c.left;
+    frame.top = c.top;
+    frame.width = c.w;
+    frame.height = c.h;
+    frame.interlaced = c.interlaced;
+    frame.transparent = c.w == c.screen_w ? -1 : 3;
+    for (std::uint32_t i = 0; i < std::uint32_t{c.w} * c.h; ++i)
+      frame.indices.push_back(static_cast<std::uint8_t>((i * 7 + i / c.w) % 4));
+    const Bytes gif = testsupport::encode_gif(c.screen_w, c.screen_h, {0x0000FF, 0x00FF00, 0xFF0000, 0x808080},
+                                              {frame});
+    const auto whole = decode_gif(gif);
+    const auto resized = decode_gif_resized(gif, c.target);
+    ASSERT_TRUE(whole && resized);
+    EXPECT_EQ(resized->pixels, resize_triangle(*whole, c.target.width, c.target.height).pixels)
+        << c.screen_w << "x" << c.screen_h;
+  }
+}
+
+TEST(ImageDecoders, GifScreenFarLargerThanItsFramesCostsItsFrames) {
+  const Bytes gif = testsupport::wide_screen_gif();
+  // The first frame writes one tile of the 44,036 x 2,307 screen.
+  const auto reader = GifFrameReader::open(gif, MAX_DECODED_IMAGE_BYTES / 4);
+  ASSERT_TRUE(reader && reader->next_frame(MAX_DECODED_IMAGE_BYTES / 4));
+  const auto& tiles = reader->canvas().tiles;
+  EXPECT_EQ(std::count_if(tiles.begin(), tiles.end(), [](const auto& t) { return !t.empty(); }), 1);
+  // Drawn 1,000 pixels wide, the screen becomes 1024 x 54, transparent but
+  // for the first pixel, the only one the frame's colours reach.
+  PictureCache cache;
+  const auto pixmap = decode_picture_in(cache, std::make_shared<const Bytes>(gif), 1000, {});
+  ASSERT_TRUE(pixmap);
+  EXPECT_EQ((*pixmap)->width, 1024u);
+  EXPECT_EQ((*pixmap)->height, 54u);
+  EXPECT_GT((*pixmap)->data[3], 0);
+  const auto& data = (*pixmap)->data;
+  for (std::size_t i = 0; i < data.size(); i += 4)
+    if (i > 0) {
+      ASSERT_EQ(data[i + 3], 0) << "pixel " << i / 4;
+    }
 }
 
 // CMYK pictures come out as RGB, inverted when Adobe's marker says so,

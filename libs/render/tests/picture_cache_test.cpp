@@ -5,6 +5,8 @@
 
 #include "fixtures/image_encoders.hpp"
 #include "images/picture_cache.hpp"
+#include "vantrel/render/slide_job.hpp"
+#include "vantrel/testsupport/log_capture.hpp"
 
 namespace vantrel::render {
 namespace {
@@ -181,6 +183,30 @@ TEST(PictureCache, PixmapsArePremultipliedWithinTheirSideLimit) {
   EXPECT_FALSE(image_to_pixmap(too_wide));
   DecodedImage widest{Bytes(65'535 * 4, 255), 65'535, 1};
   EXPECT_TRUE(image_to_pixmap(widest));
+}
+
+TEST(PictureCache, GifsChargeTheSlideBudgetAndAreNotRememberedWhenItIsSpent) {
+  reset_slide_render_state();
+  SlideRenderState& state = init_slide_render_state();
+  testsupport::LogCapture log;
+  PictureCache cache;
+  const auto gif = share(testsupport::wide_screen_gif());
+  const auto other = share(testsupport::wide_screen_gif(1));
+  // 1024 x 54 at class 10; a PNG is not charged.
+  ASSERT_TRUE(decode_picture_in(cache, gif, 1000, {}));
+  EXPECT_EQ(state.gif_pixel_budget.remaining, SLIDE_GIF_PIXEL_BUDGET - 1024 * 54);
+  ASSERT_TRUE(decode_picture_in(cache, png_of(40, 30), 1000, {}));
+  EXPECT_EQ(state.gif_pixel_budget.remaining, SLIDE_GIF_PIXEL_BUDGET - 1024 * 54);
+  // A cache hit costs nothing; a larger class (32768 x 1717) is beyond what is left.
+  ASSERT_TRUE(decode_picture_in(cache, gif, 1000, {}));
+  EXPECT_FALSE(decode_picture_in(cache, gif, 20000, {}));
+  EXPECT_FALSE(decode_picture_in(cache, other, 20000, {}));
+  EXPECT_EQ(log.messages().size(), 1u);
+  EXPECT_TRUE(log.contains("GIF pictures skipped: the slide's GIF pixel budget is spent"));
+  // Refused for the budget, not for its bytes: a later slide decodes it.
+  state.gif_pixel_budget = core::WorkBudget{SLIDE_GIF_PIXEL_BUDGET};
+  EXPECT_TRUE(decode_picture_in(cache, other, 1000, {}));
+  reset_slide_render_state();
 }
 
 }  // namespace

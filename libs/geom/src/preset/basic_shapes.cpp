@@ -1,10 +1,13 @@
 // The first inline group: the rectangle family, ellipse, diamond, triangles,
-// parallelogram and trapezoid.
+// parallelogram and trapezoid; nine flowchart shapes and the action buttons
+// join it from their own files.
 #include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "preset/builders.hpp"
+#include "preset/families.hpp"
+#include "preset/flowcharts.hpp"
 #include "preset/path_builder.hpp"
 
 namespace vantrel::geom {
@@ -146,6 +149,10 @@ BuiltGeometry build_trapezoid(const PresetRequest& r) {
   return g;
 }
 
+BuiltGeometry build_action_button_preset(const PresetRequest& r) {
+  return build_action_button(r.name, r.w, r.h);
+}
+
 constexpr NamedBuilder FIRST_GROUP[] = {
     {"rect", build_rect},
     {"textBox", build_rect},
@@ -163,6 +170,27 @@ constexpr NamedBuilder FIRST_GROUP[] = {
     {"rtTriangle", build_rt_triangle},
     {"parallelogram", build_parallelogram},
     {"trapezoid", build_trapezoid},
+    {"flowChartProcess", build_flow_chart_process},
+    {"flowChartAlternateProcess", build_flow_chart_alternate_process},
+    {"flowChartDecision", build_flow_chart_decision},
+    {"flowChartInputOutput", build_flow_chart_input_output},
+    {"flowChartConnector", build_flow_chart_connector},
+    {"flowChartSort", build_flow_chart_sort},
+    {"flowChartMerge", build_flow_chart_merge},
+    {"flowChartExtract", build_flow_chart_extract},
+    {"flowChartManualOperation", build_flow_chart_manual_operation},
+    {"actionButtonBackPrevious", build_action_button_preset},
+    {"actionButtonForwardNext", build_action_button_preset},
+    {"actionButtonBeginning", build_action_button_preset},
+    {"actionButtonEnd", build_action_button_preset},
+    {"actionButtonHome", build_action_button_preset},
+    {"actionButtonInformation", build_action_button_preset},
+    {"actionButtonReturn", build_action_button_preset},
+    {"actionButtonMovie", build_action_button_preset},
+    {"actionButtonDocument", build_action_button_preset},
+    {"actionButtonSound", build_action_button_preset},
+    {"actionButtonHelp", build_action_button_preset},
+    {"actionButtonBlank", build_action_button_preset},
 };
 
 }  // namespace

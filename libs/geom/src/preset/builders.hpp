@@ -5,11 +5,16 @@
 
 namespace vantrel::geom {
 
-// Rectangles, ellipse, diamond, triangles, parallelogram, trapezoid.
+// Rectangles, ellipse, diamond, triangles, parallelogram, trapezoid, nine
+// flowchart shapes and the action buttons.
 std::optional<BuiltGeometry> build_first_inline_group(const PresetRequest& r);
-// Stars and irregular seals.
+// Polygons, arcs, frames, solids and symbols, and three flowchart drums.
+std::optional<BuiltGeometry> build_preset_flowchart_misc(const PresetRequest& r);
+// Block arrows, arrow callouts, brackets and braces; math shapes and clouds handed on.
+std::optional<BuiltGeometry> build_preset_arrows(const PresetRequest& r);
+// Stars, irregular seals and sixteen flowchart shapes.
 std::optional<BuiltGeometry> build_second_inline_group(const PresetRequest& r);
-// Lines, connectors, waves and the callouts built inline.
+// Lines, connectors, waves, the callouts built inline, ribbons and scrolls.
 std::optional<BuiltGeometry> build_third_inline_group(const PresetRequest& r);
 
 }  // namespace vantrel::geom

@@ -1,8 +1,10 @@
 // The third inline group: lines and connectors, the two waves, and the
-// ellipse-wedge and border callouts.
+// ellipse-wedge and border callouts; ribbons, scrolls and the rectangular
+// wedge callouts are handed to their family builders.
 #include <cmath>
 
 #include "preset/builders.hpp"
+#include "preset/families.hpp"
 #include "preset/path_builder.hpp"
 
 namespace vantrel::geom {
@@ -177,6 +179,24 @@ BuiltGeometry build_border_callout1(const PresetRequest& r) {
   return g;
 }
 
+// Hand-overs to the family builders.
+BuiltGeometry build_ribbon_preset(const PresetRequest& r) {
+  return build_ribbon(r.name == "ribbon2", r.w, r.h, adjust_value(r, 0), adjust_value(r, 1));
+}
+
+BuiltGeometry build_scroll_preset(const PresetRequest& r) {
+  return build_scroll(r.name == "verticalScroll", r.w, r.h, adjust_value(r, 0));
+}
+
+BuiltGeometry build_wedge_rect_callout_preset(const PresetRequest& r) {
+  return build_wedge_rect_callout(r.w, r.h, adjust_value(r, 0), adjust_value(r, 1), 0);
+}
+
+BuiltGeometry build_wedge_round_rect_callout_preset(const PresetRequest& r) {
+  const double radius = std::fmin(r.w, r.h) * clamp_adjust(adjust_value(r, 2), 50000) / 100000;
+  return build_wedge_rect_callout(r.w, r.h, adjust_value(r, 0), adjust_value(r, 1), radius);
+}
+
 constexpr NamedBuilder THIRD_GROUP[] = {
     {"line", build_line},
     {"straightConnector1", build_line},
@@ -192,6 +212,12 @@ constexpr NamedBuilder THIRD_GROUP[] = {
     {"doubleWave", build_double_wave},
     {"wedgeEllipseCallout", build_wedge_ellipse_callout},
     {"borderCallout1", build_border_callout1},
+    {"ribbon", build_ribbon_preset},
+    {"ribbon2", build_ribbon_preset},
+    {"verticalScroll", build_scroll_preset},
+    {"horizontalScroll", build_scroll_preset},
+    {"wedgeRectCallout", build_wedge_rect_callout_preset},
+    {"wedgeRoundRectCallout", build_wedge_round_rect_callout_preset},
 };
 
 }  // namespace

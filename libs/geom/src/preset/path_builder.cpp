@@ -39,6 +39,27 @@ void path_arc_to(PathBuilder& b, double wr, double hr, double st_ang, double sw_
   b.current = {center.x + wr * std::cos(a1), center.y + hr * std::sin(a1)};
 }
 
+void path_arc_to_visual(PathBuilder& b, double wr, double hr, double st_ang, double sw_ang) {
+  constexpr double turn = 2 * std::numbers::pi;
+  const double a0 = st_ang * DEGREES_TO_RADIANS;
+  const double a1 = (st_ang + sw_ang) * DEGREES_TO_RADIANS;
+  const double ts = std::atan2(std::sin(a0) * wr, std::cos(a0) * hr);
+  const double te = std::atan2(std::sin(a1) * wr, std::cos(a1) * hr);
+  double sweep = 0;
+  if (std::fabs(sw_ang) >= 360) {
+    sweep = std::copysign(turn, sw_ang);
+  } else {
+    // te - ts lies within (-2 pi, 2 pi), so one correction suffices.
+    sweep = te - ts;
+    if (sw_ang > 0 && sweep < 0) sweep += turn;
+    if (sw_ang < 0 && sweep > 0) sweep -= turn;
+  }
+  const core::Point center{b.current.x - wr * std::cos(ts), b.current.y - hr * std::sin(ts)};
+  core::append_arc_cubics(b.elements, core::Arc{center, std::fabs(wr), std::fabs(hr), ts, sweep, 0},
+                          OUTLINE_ARC_TOLERANCE);
+  b.current = {center.x + wr * std::cos(ts + sweep), center.y + hr * std::sin(ts + sweep)};
+}
+
 void path_polygon(PathBuilder& b, std::span<const core::Point> points) {
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (i == 0) {

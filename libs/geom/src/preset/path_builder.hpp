@@ -31,6 +31,9 @@ void path_close(PathBuilder& b);
 // The DrawingML arcTo: radii, start angle and sweep in degrees (parameter
 // angles); the arc starts at the current point.
 void path_arc_to(PathBuilder& b, double wr, double hr, double st_ang, double sw_ang);
+// The same arc with visual angles: the directions, seen from the centre, of
+// its start and end on the ellipse (degrees).
+void path_arc_to_visual(PathBuilder& b, double wr, double hr, double st_ang, double sw_ang);
 // Move to the first point, lines to the others, close; no points: a lone close.
 void path_polygon(PathBuilder& b, std::span<const core::Point> points);
 // A closed ellipse from its rightmost point, clockwise on the screen.

@@ -1,7 +1,9 @@
-// The second inline group: the ten stars and the two irregular seals.
+// The second inline group: the ten stars and the two irregular seals;
+// sixteen flowchart shapes join it from flowcharts.cpp.
 #include <cmath>
 
 #include "preset/builders.hpp"
+#include "preset/flowcharts.hpp"
 #include "preset/path_builder.hpp"
 
 namespace vantrel::geom {
@@ -75,6 +77,22 @@ constexpr NamedBuilder SECOND_GROUP[] = {
     {"star7", build_star<7>},   {"star8", build_star<8>},   {"star10", build_star<10>},
     {"star12", build_star<12>}, {"star16", build_star<16>}, {"star24", build_star<24>},
     {"star32", build_star<32>}, {"irregularSeal1", build_seal1}, {"irregularSeal2", build_seal2},
+    {"flowChartOr", build_flow_chart_or},
+    {"flowChartSummingJunction", build_flow_chart_summing_junction},
+    {"flowChartDelay", build_flow_chart_delay},
+    {"flowChartCollate", build_flow_chart_collate},
+    {"flowChartDisplay", build_flow_chart_display},
+    {"flowChartDocument", build_flow_chart_document},
+    {"flowChartMultidocument", build_flow_chart_multidocument},
+    {"flowChartTerminator", build_flow_chart_terminator},
+    {"flowChartManualInput", build_flow_chart_manual_input},
+    {"flowChartPunchedCard", build_flow_chart_punched_card},
+    {"flowChartPunchedTape", build_flow_chart_punched_tape},
+    {"flowChartMagneticTape", build_flow_chart_magnetic_tape},
+    {"flowChartOnlineStorage", build_flow_chart_online_storage},
+    {"flowChartInternalStorage", build_flow_chart_internal_storage},
+    {"flowChartOffpageConnector", build_flow_chart_offpage_connector},
+    {"flowChartPredefinedProcess", build_flow_chart_predefined_process},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Placeholder and layout keyword maps and the small shape constructors.
 #include <array>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -74,8 +75,10 @@ Shape table_shape(TextBody text) {
 }
 
 TableCell table_cell_from_text(std::string_view text) {
+  static const auto empty_text = std::make_shared<const TextBody>(text_body_from_plain_text(""));
   TableCell cell;
-  cell.text = text_body_from_plain_text(text);
+  cell.text = text.empty() ? SharedRecord<TextBody>(empty_text)
+                           : SharedRecord<TextBody>(text_body_from_plain_text(text));
   return cell;
 }
 

@@ -87,6 +87,7 @@ std::uint32_t register_linked_media(ReadContext& ctx, std::string_view target) {
 std::optional<std::uint32_t> register_xml_part_as_media(ReadContext& ctx, std::string_view part_name) {
   std::string key = normalize_part_name(part_name);
   if (const auto it = ctx.media.part_ids.find(key); it != ctx.media.part_ids.end()) return it->second;
+  if (ctx.media.failed_xml_parts.contains(key)) return std::nullopt;
   auto tree = parse_xml_part(ctx.package, part_name);
   if (!tree) return std::nullopt;
   strip_data_model_ext(*tree, 0);
@@ -94,7 +95,10 @@ std::optional<std::uint32_t> register_xml_part_as_media(ReadContext& ctx, std::s
   write_element(*tree, text);
   const std::uint32_t id = take_next_id(ctx);
   auto content_type = part_content_type(ctx.package, part_name);
-  if (!content_type) return std::nullopt;
+  if (!content_type) {
+    ctx.media.failed_xml_parts.insert(std::move(key));
+    return std::nullopt;
+  }
   auto data = std::make_shared<const std::vector<std::uint8_t>>(text.begin(), text.end());
   ctx.media.part_ids.emplace(std::move(key), id);
   return append_item(ctx, id, opc::after_last(part_name, '/'), std::move(*content_type), std::move(data),

@@ -51,8 +51,8 @@ std::optional<AnimatedGifHandle> decode_frames(std::span<const std::uint8_t> byt
 
     const double delay_ms = static_cast<double>(frame->delay_centiseconds) * MS_PER_CENTISECOND;
     const double delay = delay_ms <= SHORT_DELAY_MS ? DEFAULT_DELAY_SECONDS : delay_ms / 1000;
-    DecodedImage image = (w == canvas_w && h == canvas_h) ? reader->canvas()
-                                                         : resize_triangle(reader->canvas(), w, h);
+    DecodedImage image = (w == canvas_w && h == canvas_h) ? untile(reader->canvas())
+                                                         : resize_tiled(reader->canvas(), w, h);
     apply_picture_effects(image, effects);
     auto pixmap = image_to_pixmap(std::move(image));
     if (!pixmap) break;

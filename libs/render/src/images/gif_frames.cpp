@@ -34,7 +34,7 @@ struct GifFrameReader::State {
   // Disposal of the frame last drawn, applied before the next one.
   int pending_disposal = 0;
   Rect pending_rect;
-  std::vector<std::uint8_t> saved;  // the canvas before the last frame, for "restore to previous"
+  std::vector<std::vector<std::uint8_t>> saved;  // the canvas's tiles before the last frame, for "restore to previous"
   std::vector<GifPixelType> line;
 
   ~State() {
@@ -59,20 +59,8 @@ GifFileType* open_gif(GifFrameReader::Input* input) {
   return DGifOpen(input, read_input, &error);
 }
 
-void clear_rect(DecodedImage& canvas, const Rect& r) {
-  const std::int64_t x0 = std::clamp<std::int64_t>(r.left, 0, canvas.width);
-  const std::int64_t x1 = std::clamp<std::int64_t>(r.left + r.width, 0, canvas.width);
-  const std::int64_t y0 = std::clamp<std::int64_t>(r.top, 0, canvas.height);
-  const std::int64_t y1 = std::clamp<std::int64_t>(r.top + r.height, 0, canvas.height);
-  if (x1 <= x0) return;
-  for (std::int64_t y = y0; y < y1; ++y) {
-    auto begin = canvas.pixels.begin() + (y * canvas.width + x0) * 4;
-    std::fill(begin, begin + (x1 - x0) * 4, std::uint8_t{0});
-  }
-}
-
 // Draws one decoded line of colour indices at canvas row `y`.
-void draw_line(DecodedImage& canvas, std::int64_t y, std::int64_t left,
+void draw_line(TiledImage& canvas, std::int64_t y, std::int64_t left,
                const std::vector<GifPixelType>& line, const ColorMapObject* map, int transparent) {
   if (y < 0 || y >= canvas.height) return;
   const int colors = map ? map->ColorCount : 0;
@@ -81,7 +69,7 @@ void draw_line(DecodedImage& canvas, std::int64_t y, std::int64_t left,
     const int index = line[i];
     if (x < 0 || x >= canvas.width || index == transparent || index >= colors) continue;
     const GifColorType& c = map->Colors[index];
-    std::uint8_t* p = canvas.pixels.data() + (y * canvas.width + x) * 4;
+    std::uint8_t* p = tiled_pixel(canvas, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
     p[0] = c.Red;
     p[1] = c.Green;
     p[2] = c.Blue;
@@ -93,7 +81,11 @@ void draw_line(DecodedImage& canvas, std::int64_t y, std::int64_t left,
 
 GifFrameReader::GifFrameReader(std::unique_ptr<Input> input, std::unique_ptr<State> state,
                                std::uint32_t width, std::uint32_t height)
-    : input_(std::move(input)), state_(std::move(state)), width_(width), height_(height) {}
+    : input_(std::move(input)),
+      state_(std::move(state)),
+      width_(width),
+      height_(height),
+      canvas_(make_tiled_image(width, height)) {}
 
 GifFrameReader::~GifFrameReader() = default;
 
@@ -123,9 +115,10 @@ std::unique_ptr<GifFrameReader> GifFrameReader::open(std::span<const std::uint8_
 std::optional<GifFrameInfo> GifFrameReader::next_frame(std::uint64_t max_area) {
   GifFileType* gif = state_->gif;
   if (state_->pending_disposal == DISPOSE_TO_BACKGROUND) {
-    clear_rect(canvas_, state_->pending_rect);
+    const Rect& r = state_->pending_rect;
+    clear_tiled_rect(canvas_, r.left, r.top, r.left + r.width, r.top + r.height);
   } else if (state_->pending_disposal == DISPOSE_TO_PREVIOUS && !state_->saved.empty()) {
-    canvas_.pixels.swap(state_->saved);
+    canvas_.tiles.swap(state_->saved);
   }
   state_->pending_disposal = 0;
 
@@ -160,13 +153,7 @@ std::optional<GifFrameInfo> GifFrameReader::next_frame(std::uint64_t max_area) {
   const auto area = static_cast<std::uint64_t>(rect.width) * static_cast<std::uint64_t>(rect.height);
   if (area == 0 || area > max_area) return std::nullopt;
   const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-  if (canvas_.pixels.empty()) {
-    auto canvas = allocate_image(width_, height_);
-    if (!canvas) return std::nullopt;
-    canvas_ = std::move(*canvas);
-  }
-
-  if (disposal == DISPOSE_TO_PREVIOUS) state_->saved = canvas_.pixels;
+  if (disposal == DISPOSE_TO_PREVIOUS) state_->saved = canvas_.tiles;
   state_->line.resize(static_cast<std::size_t>(rect.width));
   const int passes = desc.Interlace ? 4 : 1;
   for (int pass = 0; pass < passes; ++pass) {

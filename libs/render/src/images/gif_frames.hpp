@@ -1,7 +1,9 @@
-// The frame sequence of a GIF: each frame drawn onto the full logical screen
-// with the previous frame's disposal applied first, decoded one at a time
-// through giflib so that a file of many frames never holds more than the
-// canvas, one saved canvas and one line.
+// The frame sequence of a GIF: each frame drawn onto the logical screen with
+// the previous frame's disposal applied first, decoded one at a time through
+// giflib so that a file of many frames never holds more than the canvas, one
+// saved canvas and one line. The canvas is tiled: only the tiles that frames
+// draw on are allocated, so a screen far larger than its frames costs what
+// the frames cost.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -10,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "vantrel/render/decoded_image.hpp"
+#include "images/tiled_image.hpp"
 
 namespace vantrel::render {
 
@@ -42,11 +44,8 @@ class GifFrameReader {
   // beyond the screen).
   std::optional<GifFrameInfo> next_frame(std::uint64_t max_area);
 
-  // The canvas as the last frame left it, straight RGBA; allocated with the
-  // first frame, so that a file without one costs no canvas.
-  const DecodedImage& canvas() const { return canvas_; }
-  // Hands the canvas over; the reader is done with it.
-  DecodedImage take_canvas() { return std::move(canvas_); }
+  // The canvas as the last frame left it, straight RGBA.
+  const TiledImage& canvas() const { return canvas_; }
 
   // The bytes being read and giflib's state (defined beside the code).
   struct Input;
@@ -60,7 +59,7 @@ class GifFrameReader {
   std::unique_ptr<State> state_;
   std::uint32_t width_ = 0;
   std::uint32_t height_ = 0;
-  DecodedImage canvas_;
+  TiledImage canvas_;
 };
 
 }  // namespace vantrel::render

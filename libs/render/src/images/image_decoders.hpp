@@ -35,6 +35,9 @@ std::optional<DecodedImage> decode_jpeg(std::span<const std::uint8_t> bytes);
 std::optional<DecodedImage> decode_jpeg_resized(std::span<const std::uint8_t> bytes, ImageSize target);
 std::optional<ImageSize> read_gif_size(std::span<const std::uint8_t> bytes);
 std::optional<DecodedImage> decode_gif(std::span<const std::uint8_t> bytes);
+// The GIF's first frame resized to `target` with the triangle filter, the
+// work and memory following the frame rather than the logical screen.
+std::optional<DecodedImage> decode_gif_resized(std::span<const std::uint8_t> bytes, ImageSize target);
 std::optional<ImageSize> read_bmp_size(std::span<const std::uint8_t> bytes);
 std::optional<DecodedImage> decode_bmp(std::span<const std::uint8_t> bytes);
 std::optional<ImageSize> read_tiff_size(std::span<const std::uint8_t> bytes);

@@ -7,6 +7,9 @@
 #include "images/image_decoders.hpp"
 #include "images/image_format.hpp"
 #include "images/resize.hpp"
+#include "images/transparent_blocks.hpp"
+#include "vantrel/core/log.hpp"
+#include "vantrel/render/slide_job.hpp"
 
 namespace vantrel::render {
 namespace {
@@ -16,6 +19,7 @@ constexpr std::uint64_t FNV_PRIME = 0x100000001b3ull;
 // Stand-ins in the hash for settings that are absent.
 constexpr std::uint64_t ABSENT_MARKER = 0xA5A5'5A5A'0F0F'F0F0ull;
 constexpr std::uint64_t COLOR_KEY_MARKER = std::uint64_t{1} << 32;
+constexpr std::string_view LOG_TARGET = "vantrel_render::images";
 
 struct Hasher {
   std::uint64_t h = FNV_OFFSET;
@@ -37,25 +41,45 @@ std::optional<ImageSize> class_size(ImageSize size, std::uint32_t side) {
   return ImageSize{scaled_side(size.width, f), scaled_side(size.height, f)};
 }
 
-// Decodes the media to straight RGBA at most about twice the class side;
-// none for anything that cannot be decoded.
-std::optional<DecodedImage> decode_for_class(std::span<const std::uint8_t> bytes, std::uint32_t side) {
-  if (bytes.size() > MAX_PICTURE_MEDIA_BYTES) return std::nullopt;
+// The slide budget's charge, known from the header: a GIF's result (resized
+// from its frames alone), which its data does not bound; nothing for the
+// other formats, whose decoders fill what their data holds.
+std::uint64_t budget_charge(ImageFormat format, ImageSize size, std::uint32_t side) {
+  if (format != ImageFormat::Gif) return 0;
+  if (const auto target = class_size(size, side)) size = *target;
+  return std::uint64_t{size.width} * size.height;
+}
+
+// A decoded picture, or why there is none.
+struct ClassDecode {
+  std::optional<DecodedImage> image;
+  bool over_budget = false;  // refused by the slide's budget, not undecodable
+};
+
+// Decodes the media to straight RGBA at most about twice the class side,
+// charging the budget first; no image for anything that cannot be decoded.
+ClassDecode decode_for_class(std::span<const std::uint8_t> bytes, std::uint32_t side, core::WorkBudget& budget) {
+  if (bytes.size() > MAX_PICTURE_MEDIA_BYTES) return {};
   // Metafile pictures are recognised, and not decoded here.
-  if (is_metafile(bytes)) return std::nullopt;
+  if (is_metafile(bytes)) return {};
   const auto format = sniff_image_format(bytes);
-  if (!format) return std::nullopt;
+  if (!format) return {};
   const auto size = read_image_size(*format, bytes);
-  if (!size || !within_decode_limit(size->width, size->height)) return std::nullopt;
-  // A JPEG decodes at its header's size, so it can be resized as it decodes.
+  if (!size || !within_decode_limit(size->width, size->height)) return {};
+  if (!budget.try_charge(budget_charge(*format, *size, side))) return {std::nullopt, true};
+  // A JPEG decodes at its header's size, so it can be resized as it decodes;
+  // a GIF decodes to its logical screen, resized from the frame alone.
   if (*format == ImageFormat::Jpeg) {
-    if (const auto target = class_size(*size, side)) return decode_jpeg_resized(bytes, *target);
+    if (const auto target = class_size(*size, side)) return {decode_jpeg_resized(bytes, *target)};
+  }
+  if (*format == ImageFormat::Gif) {
+    if (const auto target = class_size(*size, side)) return {decode_gif_resized(bytes, *target)};
   }
   auto image = decode_image(*format, bytes);
-  if (!image || !within_decode_limit(image->width, image->height)) return std::nullopt;
+  if (!image || !within_decode_limit(image->width, image->height)) return {};
   if (const auto target = class_size({image->width, image->height}, side))
     image = resize_triangle(*image, target->width, target->height);
-  return image;
+  return {std::move(image)};
 }
 
 void record_failure(PictureCache& cache, const model::SharedBytes& media) {
@@ -175,7 +199,15 @@ std::optional<PixmapHandle> decode_picture_in(PictureCache& cache, const model::
     }
   }
 
-  auto image = decode_for_class(*media, std::uint32_t{1} << size_class);
+  SlideRenderState& state = init_slide_render_state();
+  auto [image, over_budget] = decode_for_class(*media, std::uint32_t{1} << size_class, state.gif_pixel_budget);
+  if (over_budget) {
+    if (!state.gif_budget_warned) {
+      state.gif_budget_warned = true;
+      core::log(core::LogLevel::Warn, LOG_TARGET, "GIF pictures skipped: the slide's GIF pixel budget is spent");
+    }
+    return std::nullopt;
+  }
   std::optional<PixmapHandle> pixmap;
   if (image) {
     apply_picture_effects(*image, effects);
@@ -201,10 +233,17 @@ std::optional<PixmapHandle> image_to_pixmap(DecodedImage image) {
   pixmap->height = image.height;
   pixmap->data = std::move(image.pixels);
   auto& px = pixmap->data;
-  for (std::size_t i = 0; i + 4 <= px.size(); i += 4) {
-    const unsigned a = px[i + 3];
+  for (std::size_t i = 0; i + 4 <= px.size();) {
+    if (i % TRANSPARENT_BLOCK_BYTES == 0 && i + TRANSPARENT_BLOCK_BYTES <= px.size() &&
+        transparent_block(px.data() + i)) {
+      i += TRANSPARENT_BLOCK_BYTES;
+      continue;
+    }
+    std::uint8_t* p = px.data() + i;
+    i += 4;
+    const unsigned a = p[3];
     if (a == 255) continue;
-    for (std::size_t c = 0; c < 3; ++c) px[i + c] = static_cast<std::uint8_t>((px[i + c] * a + 127) / 255);
+    for (std::size_t c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((p[c] * a + 127) / 255);
   }
   return PixmapHandle(std::move(pixmap));
 }

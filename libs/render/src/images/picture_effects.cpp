@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "images/transparent_blocks.hpp"
 #include "vantrel/core/numbers.hpp"
 #include "vantrel/model/drawing.hpp"
 
@@ -60,14 +61,23 @@ void apply_picture_effects(DecodedImage& image, const ImageEffects& effects) {
   const double threshold = effects.bi_level.value_or(0) * 255;
 
   auto& px = image.pixels;
-  for (std::size_t i = 0; i + 4 <= px.size(); i += 4) {
-    if (effects.color_key && std::abs(px[i] - key.r) <= COLOR_KEY_TOLERANCE &&
-        std::abs(px[i + 1] - key.g) <= COLOR_KEY_TOLERANCE &&
-        std::abs(px[i + 2] - key.b) <= COLOR_KEY_TOLERANCE) {
-      px[i + 3] = 0;
+  // Transparent black stays as it is unless alpha is inverted: no effect
+  // gives it alpha, so its colour never shows.
+  const bool skip_transparent = !effects.alpha_inverse;
+  for (std::size_t i = 0; i + 4 <= px.size();) {
+    if (skip_transparent && i % TRANSPARENT_BLOCK_BYTES == 0 && i + TRANSPARENT_BLOCK_BYTES <= px.size() &&
+        transparent_block(px.data() + i)) {
+      i += TRANSPARENT_BLOCK_BYTES;
       continue;
     }
-    double r = px[i], g = px[i + 1], bl = px[i + 2];
+    std::uint8_t* p = px.data() + i;
+    i += 4;
+    if (effects.color_key && std::abs(p[0] - key.r) <= COLOR_KEY_TOLERANCE &&
+        std::abs(p[1] - key.g) <= COLOR_KEY_TOLERANCE && std::abs(p[2] - key.b) <= COLOR_KEY_TOLERANCE) {
+      p[3] = 0;
+      continue;
+    }
+    double r = p[0], g = p[1], bl = p[2];
     const double y = luma(r, g, bl);
     r = ((r - y) * saturation + y - 127.5) * k + 127.5 + offset;
     g = ((g - y) * saturation + y - 127.5) * k + 127.5 + offset;
@@ -82,10 +92,10 @@ void apply_picture_effects(DecodedImage& image, const ImageEffects& effects) {
       const double v = threshold <= luma(r, g, bl) ? 255 : 0;
       r = g = bl = v;
     }
-    px[i] = to_channel(r);
-    px[i + 1] = to_channel(g);
-    px[i + 2] = to_channel(bl);
-    if (effects.alpha_inverse) px[i + 3] = static_cast<std::uint8_t>(255 - px[i + 3]);
+    p[0] = to_channel(r);
+    p[1] = to_channel(g);
+    p[2] = to_channel(bl);
+    if (effects.alpha_inverse) p[3] = static_cast<std::uint8_t>(255 - p[3]);
   }
 }
 

@@ -2,6 +2,7 @@
 #include <spng.h>
 
 #include <memory>
+#include <vector>
 
 #include "images/image_decoders.hpp"
 #include "images/limits.hpp"
@@ -38,14 +39,32 @@ std::optional<ImageSize> read_png_size(std::span<const std::uint8_t> bytes) {
 std::optional<DecodedImage> decode_png(std::span<const std::uint8_t> bytes) {
   spng_ihdr ihdr{};
   const Context ctx = open_png(bytes, ihdr);
-  if (!ctx) return std::nullopt;
-  auto image = allocate_image(ihdr.width, ihdr.height);
-  std::size_t size = 0;
-  if (!image || spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size) != 0 ||
-      size != image->pixels.size())
+  if (!ctx || !within_decode_limit(ihdr.width, ihdr.height)) return std::nullopt;
+  // Rows are decoded one at a time and the image grows to the lowest row
+  // written, so a header declaring more rows than the data holds costs only
+  // the rows that arrive. An interlaced image reaches its last rows in the
+  // first pass.
+  const std::size_t row_bytes = std::size_t{ihdr.width} * 4;
+  DecodedImage image;
+  image.width = ihdr.width;
+  image.height = ihdr.height;
+  if (spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE) != 0)
     return std::nullopt;
-  if (spng_decode_image(ctx.get(), image->pixels.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0)
-    return std::nullopt;
+  for (;;) {
+    spng_row_info info{};
+    const int status = spng_get_row_info(ctx.get(), &info);
+    if (status == SPNG_EOI) break;
+    if (status != 0 || info.row_num >= ihdr.height) return std::nullopt;
+    const std::size_t end = (std::size_t{info.row_num} + 1) * row_bytes;
+    if (image.pixels.size() < end) image.pixels.resize(end);
+    // An interlaced pass fills some pixels of a row and leaves the others as
+    // they are, so the row is decoded in place.
+    std::uint8_t* target = image.pixels.data() + std::size_t{info.row_num} * row_bytes;
+    const int decoded = spng_decode_row(ctx.get(), target, row_bytes);
+    if (decoded == SPNG_EOI) break;
+    if (decoded != 0) return std::nullopt;
+  }
+  if (image.pixels.size() != row_bytes * ihdr.height) return std::nullopt;
   return image;
 }
 

@@ -274,6 +274,105 @@ DecodedImage resize_triangle(const DecodedImage& image, std::uint32_t width, std
   return out;
 }
 
+DecodedImage resize_tiled(const TiledImage& image, std::uint32_t width, std::uint32_t height) {
+  // An opaque picture has every tile written: it is held whole anyway.
+  if (tiled_opaque(image)) return resize_triangle(untile(image), width, height);
+  const Kernel kx = make_kernel(image.width, width);
+  const Kernel ky = make_kernel(image.height, height);
+  const std::size_t out_row_bytes = std::size_t{width} * 4;
+
+  // Across: only the source rows of tile rows that hold a tile, and in them
+  // only the output columns whose taps reach one. The same sums as
+  // horizontal_pass, less the transparent pixels that add nothing.
+  struct MiddleRow {
+    std::size_t offset = 0;
+    std::uint32_t first = 0, past = 0;  // output columns that may be non-zero
+  };
+  std::vector<std::int32_t> middle_index(image.height, -1);
+  std::vector<MiddleRow> rows;
+  std::vector<std::uint8_t> middle;
+  for (std::uint32_t ty = 0; ty < image.tiles_down; ++ty) {
+    const auto band = image.tiles.begin() + std::ptrdiff_t{ty} * image.tiles_across;
+    if (std::all_of(band, band + image.tiles_across, [](const auto& tile) { return tile.empty(); })) continue;
+    const std::uint32_t band_end = std::min(image.height, (ty + 1) * TILE_SIDE);
+    for (std::uint32_t y = ty * TILE_SIDE; y < band_end; ++y) {
+      MiddleRow row{middle.size(), width, 0};
+      middle.resize(middle.size() + out_row_bytes);
+      std::uint8_t* out = middle.data() + row.offset;
+      const std::size_t line = std::size_t{y % TILE_SIDE} * TILE_SIDE;
+      for (std::uint32_t x = 0; x < width; ++x) {
+        const Taps& t = kx.taps[x];
+        const std::int32_t* w = kx.weights.data() + t.offset;
+        const std::uint32_t end = t.first + t.count;
+        std::int64_t r = 0, g = 0, b = 0, a = 0;
+        for (std::uint32_t tx = t.first / TILE_SIDE; tx * TILE_SIDE < end; ++tx) {
+          const auto& tile = band[tx];
+          if (tile.empty()) continue;
+          const std::uint32_t from = std::max(t.first, tx * TILE_SIDE);
+          const std::uint32_t to = std::min(end, (tx + 1) * TILE_SIDE);
+          const std::uint8_t* p = tile.data() + (line + from % TILE_SIDE) * 4;
+          for (std::uint32_t s = from; s < to; ++s, p += 4) {
+            const std::int64_t wa = std::int64_t{w[s - t.first]} * p[3];
+            r += wa * p[0];
+            g += wa * p[1];
+            b += wa * p[2];
+            a += wa;
+          }
+        }
+        if (a <= 0) continue;
+        store_weighted(out + std::size_t{x} * 4, r, g, b, a);
+        row.first = std::min(row.first, x);
+        row.past = x + 1;
+      }
+      if (row.past == 0) {
+        middle.resize(row.offset);
+        continue;
+      }
+      middle_index[y] = static_cast<std::int32_t>(rows.size());
+      rows.push_back(row);
+    }
+  }
+
+  // Down: each output row from the kept rows its taps reach, over the
+  // columns they may fill; the same sums as vertical_pass.
+  DecodedImage out;
+  out.width = width;
+  out.height = height;
+  out.pixels.assign(out_row_bytes * height, 0);
+  std::vector<std::int64_t> acc(out_row_bytes);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    const Taps& t = ky.taps[y];
+    const std::int32_t* w = ky.weights.data() + t.offset;
+    std::uint32_t first = width, past = 0;
+    for (std::uint32_t i = 0; i < t.count; ++i) {
+      const std::int32_t index = middle_index[t.first + i];
+      if (index < 0) continue;
+      first = std::min(first, rows[static_cast<std::size_t>(index)].first);
+      past = std::max(past, rows[static_cast<std::size_t>(index)].past);
+    }
+    if (past <= first) continue;
+    std::fill(acc.begin() + std::ptrdiff_t{first} * 4, acc.begin() + std::ptrdiff_t{past} * 4, 0);
+    for (std::uint32_t i = 0; i < t.count; ++i) {
+      const std::int32_t index = middle_index[t.first + i];
+      if (index < 0) continue;
+      const MiddleRow& row = rows[static_cast<std::size_t>(index)];
+      const std::int64_t wi = w[i];
+      for (std::uint32_t x = row.first; x < row.past; ++x) {
+        const std::uint8_t* p = middle.data() + row.offset + std::size_t{x} * 4;
+        const std::int64_t wa = wi * p[3];
+        acc[x * 4] += wa * p[0];
+        acc[x * 4 + 1] += wa * p[1];
+        acc[x * 4 + 2] += wa * p[2];
+        acc[x * 4 + 3] += wa;
+      }
+    }
+    std::uint8_t* o = out.pixels.data() + y * out_row_bytes;
+    for (std::uint32_t x = first; x < past; ++x)
+      store_weighted(o + std::size_t{x} * 4, acc[x * 4], acc[x * 4 + 1], acc[x * 4 + 2], acc[x * 4 + 3]);
+  }
+  return out;
+}
+
 RowResizer start_row_resize(std::uint32_t in_width, std::uint32_t in_height, std::uint32_t width,
                             std::uint32_t height) {
   RowResizer r;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "images/tiled_image.hpp"
 #include "vantrel/render/decoded_image.hpp"
 
 namespace vantrel::render {
@@ -16,6 +17,12 @@ std::uint32_t scaled_side(std::uint32_t side, double factor);
 
 // The image at width x height (each at least 1).
 DecodedImage resize_triangle(const DecodedImage& image, std::uint32_t width, std::uint32_t height);
+
+// The tiled picture at width x height (each at least 1), the same pixels as
+// resize_triangle gives for it whole. Rows and columns that no allocated
+// tile reaches are left transparent without being computed, so the work
+// follows the written tiles, not the picture's size.
+DecodedImage resize_tiled(const TiledImage& image, std::uint32_t width, std::uint32_t height);
 
 // The taps of one output sample: source indices [first, first + count), their
 // weights from `offset` on.

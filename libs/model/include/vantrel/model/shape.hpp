@@ -100,8 +100,8 @@ struct CellMargins {
   friend bool operator==(const CellMargins&, const CellMargins&) = default;
 };
 
-struct TableCell {
-  TextBody text;
+// The properties of a table cell (tcPr); all unset by default.
+struct TableCellProperties {
   std::optional<CellMargins> margins;
   std::optional<Line> border_left;
   std::optional<Line> border_right;
@@ -110,12 +110,20 @@ struct TableCell {
   std::optional<Line> border_diagonal_down;
   std::optional<Line> border_diagonal_up;
   std::optional<Fill> fill;
+  std::optional<TextAnchor> anchor;
+  std::optional<TextVertical> vertical;
+  friend bool operator==(const TableCellProperties&, const TableCellProperties&) = default;
+};
+
+// The default handles are shared: the empty text body (no paragraphs) and
+// the properties with every field unset.
+struct TableCell {
+  SharedRecord<TextBody> text;
+  SharedRecord<TableCellProperties> properties;
   std::uint32_t grid_span = 1;  // 1..1000
   std::uint32_t row_span = 1;   // 1..1000
   bool h_merge = false;
   bool v_merge = false;
-  std::optional<TextAnchor> anchor;
-  std::optional<TextVertical> vertical;
   friend bool operator==(const TableCell&, const TableCell&) = default;
 };
 
@@ -286,6 +294,7 @@ bool is_table(const Shape& shape);
 Shape blank_shape();
 // A carrier shape for a table cell's text, so that it resolves as table text.
 Shape table_shape(TextBody text);
+// The empty text gives one shared body (one paragraph without runs).
 TableCell table_cell_from_text(std::string_view text);
 
 }  // namespace vantrel::model

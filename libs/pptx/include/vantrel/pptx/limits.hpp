@@ -126,6 +126,36 @@ inline constexpr std::size_t kMaxWarpGuides = 16;
 inline constexpr std::uint64_t kMaxWarpAdjustNumber = 8;
 // Magnitude of a text-warp adjust value.
 inline constexpr double kMaxWarpAdjustMagnitude = 1e9;
+// Columns of one table grid, rows of one table and cells of one row read.
+inline constexpr std::size_t kMaxTableColumns = 1'000;
+inline constexpr std::size_t kMaxTableRows = 1'000;
+inline constexpr std::size_t kMaxTableRowCells = 1'000;
+// Largest gridSpan or rowSpan kept.
+inline constexpr std::int64_t kMaxTableSpan = 1'000;
+// Widest table column and tallest table row, in points.
+inline constexpr double kMaxTableLength = 20'000.0;
+// Table cells all tables of one reading may hold after grid repair.
+inline constexpr std::uint64_t kTableCellBudget = 2'000'000;
+// Shapes all diagram expansion of one reading may make, at any nesting.
+inline constexpr std::uint64_t kDiagramShapeBudget = 20'000;
+// Part bytes of diagram data and drawing parts kept parsed in the reading's cache.
+inline constexpr std::uint64_t kDiagramCacheBytes = 134'217'728;
+// Elements of all diagram data and drawing parts parsed in one reading.
+inline constexpr std::uint64_t kDiagramParseElementBudget = 40'000'000;
+// Deepest frame level at which a diagram is still expanded.
+inline constexpr std::uint32_t kMaxDiagramFrameDepth = 8;
+// pt and cxn elements of a diagram data model read.
+inline constexpr std::size_t kMaxDiagramPoints = 8'000;
+inline constexpr std::size_t kMaxDiagramConnections = 8'000;
+// pt elements of a data model examined for pictures.
+inline constexpr std::size_t kMaxDiagramPicturePoints = 16'000;
+// Nodes of one diagram listed.
+inline constexpr std::size_t kMaxDiagramNodes = 2'000;
+// Deepest node level kept, and the depth at which counting stops.
+inline constexpr std::uint8_t kMaxDiagramLevel = 8;
+inline constexpr std::uint32_t kMaxDiagramWalkDepth = 255;
+// Bytes of a diagram layout, quick-style or colours part kept as text.
+inline constexpr std::size_t kMaxDiagramPartBytes = 4'194'304;
 // --- end of shape reader ---
 
 }  // namespace vantrel::pptx::limits

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "vantrel/model/media.hpp"
@@ -27,6 +28,7 @@ struct MediaRegistry {
   std::vector<model::MediaItem> items;                       // in registration order
   std::unordered_map<std::string, std::uint32_t> part_ids;   // part key to id, package parts only
   std::unordered_map<std::string, std::uint32_t> link_ids;   // link target to the id of its first item
+  std::unordered_set<std::string> failed_xml_parts;          // XML parts without a content type, by part key
 };
 
 // The id of a package part, registering it on first use; none when the
@@ -35,7 +37,8 @@ std::optional<std::uint32_t> register_media_part(ReadContext& ctx, std::string_v
 // The id of an external medium; two registrations of one target give one id.
 std::uint32_t register_linked_media(ReadContext& ctx, std::string_view target);
 // The id of a related XML part held as XML text; none when the part is
-// missing, unparsable or has no content type (an id is spent in that last case).
+// missing, unparsable or has no content type (an id is spent in that last
+// case, the first time only: the part is not looked at again).
 std::optional<std::uint32_t> register_xml_part_as_media(ReadContext& ctx, std::string_view part_name);
 
 // The MIME type of a file name by its extension; "application/octet-stream"

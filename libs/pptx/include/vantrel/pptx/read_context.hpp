@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "vantrel/model/custom_data.hpp"
+#include "vantrel/model/smartart.hpp"
+#include "vantrel/pptx/limits.hpp"
 #include "vantrel/pptx/media_registry.hpp"
 #include "vantrel/pptx/package.hpp"
 #include "vantrel/pptx/relationships.hpp"
@@ -29,6 +31,15 @@ struct PartContext {
   std::vector<Relationship> relationships;      // in the order of the relationships part
   std::vector<XmlAttribute> root_namespaces;    // "xmlns" and "xmlns:*" of the root, in order
   std::vector<XmlAttribute> nested_namespaces;  // prefixed declarations below the root, see build_part_context
+};
+
+// A diagram data or drawing part parsed once for the reading; a part that
+// did not load has no tree.
+struct DiagramPartEntry {
+  std::shared_ptr<const XmlElement> tree;  // the drawing's with its alternates resolved
+  std::shared_ptr<const PartContext> part;  // drawing parts only
+  std::uint64_t bytes = 0;                  // the part's size
+  std::uint64_t last_use = 0;
 };
 
 // The two lists the chart reader keeps with a chart part; defined by that reader.
@@ -49,6 +60,29 @@ struct ReadContext {
   std::unordered_map<std::string, std::shared_ptr<const std::vector<model::CustomerDataTag>>> tag_parts;
   std::uint64_t tag_bytes = 0;
   bool tag_budget_spent = false;
+  // Table cells the reading may still make, and whether the budget has refused.
+  std::uint64_t table_cell_budget = limits::kTableCellBudget;
+  bool table_cell_budget_spent = false;
+  // Legacy VML drawing parts by part key: VML shape id to the part name of its image.
+  std::unordered_map<std::string, std::unordered_map<std::string, std::string>> vml_image_cache;
+  std::uint64_t vml_parses = 0;  // VML parts parsed for the cache
+  // Diagram expansion: shapes it may still make, element allowance for
+  // parsing its parts, and the warnings given once each.
+  std::uint64_t diagram_shape_budget = limits::kDiagramShapeBudget;
+  std::uint64_t diagram_parse_budget = limits::kDiagramParseElementBudget;
+  bool diagram_shape_budget_spent = false;
+  bool diagram_parse_budget_spent = false;
+  // Drawing parts whose expansion is under way, by part key.
+  std::vector<std::string> diagram_drawings_expanding;
+  // Parsed diagram parts by role ("data:" or "drawing:") and part key, their part bytes in all, the use clock
+  // and the number of parses.
+  std::unordered_map<std::string, DiagramPartEntry> diagram_parts;
+  std::uint64_t diagram_cache_bytes = 0;
+  std::uint64_t diagram_clock = 0;
+  std::uint64_t diagram_part_parses = 0;
+  // Texts of diagram layout, quick-style and colours parts by part key; none
+  // for a part that is missing, too large or not UTF-8.
+  std::unordered_map<std::string, std::optional<model::SharedRecord<std::string>>> diagram_part_texts;
 };
 
 // The next id of the one id space; at 0xFFFFFFFF the counter stays there.

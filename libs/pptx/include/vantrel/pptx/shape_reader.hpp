@@ -33,6 +33,7 @@ struct ShapeReadState {
   std::unordered_map<std::uint32_t, std::uint32_t> id_map;  // id in the file to id given
   std::uint64_t shape_count = 0;                            // shapes read so far (the budget)
   bool renumber_all = false;                                // every shape gets a new id
+  bool diagram_drawing = false;  // every shape is charged to the reading's diagram shape budget
 };
 
 // The shapes of a shape-tree element (spTree or grpSp) in document order.

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "graphic_frame_readers.hpp"
 #include "shape_tree_readers.hpp"
 #include "vantrel/core/log.hpp"
 #include "vantrel/pptx/drawingml.hpp"
@@ -59,15 +60,6 @@ const XmlElement* find_content_part(const XmlElement& element, std::size_t depth
   return nullptr;
 }
 
-std::optional<std::uint32_t> first_resolving_blip(ReadContext& ctx, const PartContext& part,
-                                                  const XmlElement& fallback) {
-  std::vector<const XmlElement*> blips;
-  collect_descendants(fallback, "blip", 0, blips);
-  for (const XmlElement* blip : blips)
-    if (const auto media = read_blip_reference(ctx, part, *blip)) return media;
-  return std::nullopt;
-}
-
 // What is left of an AlternateContent in a tree: a 3-D model content part,
 // with the first picture of its fallback as the model's stand-in image.
 std::optional<model::Shape> read_alternate_content_shape(ReadContext& ctx, const PartContext& part,
@@ -79,7 +71,7 @@ std::optional<model::Shape> read_alternate_content_shape(ReadContext& ctx, const
     std::optional<model::Shape> shape = shapes::read_content_part(ctx, part, state, *content_part);
     if (!shape) break;
     if (fallback != nullptr)
-      std::get<model::shape_kind::ContentPart>(shape->kind).fallback_image = first_resolving_blip(ctx, part, *fallback);
+      std::get<model::shape_kind::ContentPart>(shape->kind).fallback_image = shapes::first_resolving_blip(ctx, part, *fallback);
     return shape;
   }
   if (fallback == nullptr) return std::nullopt;
@@ -143,9 +135,15 @@ std::vector<model::Shape> read_shape_tree(ReadContext& ctx, const PartContext& p
       core::warn(kShapesLogTarget, "pptx: too many shapes in {}", part.part_name);
       break;
     }
+    if (state.diagram_drawing && ctx.diagram_shape_budget == 0) {
+      if (!ctx.diagram_shape_budget_spent) core::warn(kShapesLogTarget, "pptx: diagram shape budget spent");
+      ctx.diagram_shape_budget_spent = true;
+      break;
+    }
     std::optional<model::Shape> shape = read_tree_child(ctx, part, state, *c, depth);
     if (!shape) continue;
     ++state.shape_count;
+    if (state.diagram_drawing && ctx.diagram_shape_budget > 0) --ctx.diagram_shape_budget;
     shapes.push_back(std::move(*shape));
   }
   if (depth == 0) remap_connector_ids(shapes, state, 0);

@@ -69,6 +69,13 @@ inline constexpr std::uint64_t SLIDE_WORK_BUDGET = 2'000'000'000;
 // effect is drawn without.
 inline constexpr std::uint64_t SLIDE_BLUR_AREA_BUDGET = 400'000'000;
 
+// GIF pixels one slide may decode, summed over the GIFs decoded for it (not
+// those the picture cache serves), each counting the size it is brought to:
+// a 4096 x 4096 picture. A GIF's logical screen may be far larger than what
+// its data draws, so this is the one picture cost its data does not bound.
+// Past it the GIF is drawn as missing.
+inline constexpr std::uint64_t SLIDE_GIF_PIXEL_BUDGET = 16'777'216;
+
 // ---- end of shapes and fills ----
 
 // ---- Text drawing ----

@@ -138,6 +138,10 @@ struct SlideRenderState {
   // Characters the slide's text layout may still lay out; refilled with the
   // above.
   text::TextBudget text_budget{core::WorkBudget{text::SLIDE_TEXT_BUDGET}};
+  // GIF pixels the slide may still decode, and whether its one warning
+  // about running out was logged; refilled with the above.
+  core::WorkBudget gif_pixel_budget{SLIDE_GIF_PIXEL_BUDGET};
+  bool gif_budget_warned = false;
 };
 
 // Slides whose rendering faulted in this process; only ever increased.
