@@ -140,8 +140,12 @@ inline constexpr std::uint64_t kTableCellBudget = 2'000'000;
 inline constexpr std::uint64_t kDiagramShapeBudget = 20'000;
 // Part bytes of diagram data and drawing parts kept parsed in the reading's cache.
 inline constexpr std::uint64_t kDiagramCacheBytes = 134'217'728;
-// Elements of all diagram data and drawing parts parsed in one reading.
-inline constexpr std::uint64_t kDiagramParseElementBudget = 40'000'000;
+// Parse work of all diagram data and drawing parts in one reading: each parse
+// charges its element count plus its bytes divided by kDiagramParseBytesPerUnit,
+// so that parts padded with text cost what parsing them costs.
+inline constexpr std::uint64_t kDiagramParseBudget = 8'000'000;
+// Part bytes that count as one unit of diagram parse work.
+inline constexpr std::uint64_t kDiagramParseBytesPerUnit = 16;
 // Deepest frame level at which a diagram is still expanded.
 inline constexpr std::uint32_t kMaxDiagramFrameDepth = 8;
 // pt and cxn elements of a diagram data model read.

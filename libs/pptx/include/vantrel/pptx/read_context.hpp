@@ -69,7 +69,7 @@ struct ReadContext {
   // Diagram expansion: shapes it may still make, element allowance for
   // parsing its parts, and the warnings given once each.
   std::uint64_t diagram_shape_budget = limits::kDiagramShapeBudget;
-  std::uint64_t diagram_parse_budget = limits::kDiagramParseElementBudget;
+  std::uint64_t diagram_parse_budget = limits::kDiagramParseBudget;
   bool diagram_shape_budget_spent = false;
   bool diagram_parse_budget_spent = false;
   // Drawing parts whose expansion is under way, by part key.

@@ -60,8 +60,8 @@ std::optional<DiagramPartEntry> load_diagram_part(ReadContext& ctx, std::string_
   std::optional<XmlElement> tree =
       drawing ? load_part_tree(ctx.package, part_name) : parse_xml_part(ctx.package, part_name);
   if (tree) {
-    const std::uint64_t elements = count_elements(*tree, 0);
-    ctx.diagram_parse_budget -= std::min(elements, ctx.diagram_parse_budget);
+    const std::uint64_t work = count_elements(*tree, 0) + entry.bytes / limits::kDiagramParseBytesPerUnit;
+    ctx.diagram_parse_budget -= std::min(work, ctx.diagram_parse_budget);
     if (drawing) entry.part = std::make_shared<const PartContext>(build_part_context(ctx.package, part_name, *tree));
     entry.tree = std::make_shared<const XmlElement>(std::move(*tree));
   }
