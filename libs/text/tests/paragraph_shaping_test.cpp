@@ -7,20 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "fixture_font_db.hpp"
 #include "paragraph/paragraph_text.hpp"
 #include "vantrel/core/utf.hpp"
 #include "vantrel/fonts/coverage.hpp"
 #include "vantrel/fonts/resolve.hpp"
 #include "vantrel/model/inheritance.hpp"
-#include "vantrel/testsupport/font_db_builder.hpp"
 #include "vantrel/testsupport/model_builder.hpp"
 #include "vantrel/text/paragraph_shaping.hpp"
 #include "vantrel/text/run_style.hpp"
 
 namespace vantrel::text {
 namespace {
-
-const std::filesystem::path TEXT_FIXTURES = std::filesystem::path(VANTREL_FONT_FIXTURES) / "text";
 
 // One run of a test paragraph: its text and properties.
 struct TestRun {
@@ -46,13 +44,10 @@ struct ShapedParagraph {
 class ParagraphShaping : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::vector<std::filesystem::path> paths{TEXT_FIXTURES};
-    for (const auto& path : testsupport::installed_script_fonts()) paths.push_back(path);
-    db_ = testsupport::font_db_with_fonts(paths).release();
+    db_ = &text_fixture_and_script_db();
     presentation_ = new model::Presentation(testsupport::build_presentation({}));
   }
   static void TearDownTestSuite() {
-    delete db_;
     delete presentation_;
   }
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "fixture_font_db.hpp"
 #include "shaping/shaper_observer.hpp"
 #include "vantrel/core/utf.hpp"
 #include "vantrel/fonts/resolve.hpp"
 #include "vantrel/model/inheritance.hpp"
-#include "vantrel/testsupport/font_db_builder.hpp"
 #include "vantrel/testsupport/model_builder.hpp"
 #include "vantrel/text/limits.hpp"
 #include "vantrel/text/paragraph_shaping.hpp"
@@ -87,13 +87,10 @@ void expect_same(const Shaped& a, const Shaped& b, const char* name, const char*
 class ShapeCache : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::vector<std::filesystem::path> paths{std::filesystem::path(VANTREL_FONT_FIXTURES) / "text"};
-    for (const auto& path : testsupport::installed_script_fonts()) paths.push_back(path);
-    db_ = testsupport::font_db_with_fonts(paths).release();
+    db_ = &text_fixture_and_script_db();
     presentation_ = new model::Presentation(testsupport::build_presentation({}));
   }
   static void TearDownTestSuite() {
-    delete db_;
     delete presentation_;
     db_ = nullptr;
     presentation_ = nullptr;

@@ -17,12 +17,6 @@ namespace {
 using core::Point;
 using core::Rect;
 
-double ss_of(const PresetRequest& r) { return std::fmin(r.w, r.h); }
-
-double pinned(const PresetRequest& r, std::size_t k, double lo, double hi) {
-  return clamp_range(adjust_value(r, k), lo, hi);
-}
-
 // ss times adjust k pinned to [0, hi], over 100000.
 double ss_length(const PresetRequest& r, std::size_t k, double hi) {
   return ss_of(r) * pinned(r, k, 0, hi) / 100000;

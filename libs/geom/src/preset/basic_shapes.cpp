@@ -18,8 +18,6 @@ using core::Rect;
 
 constexpr double ROUND_INSET = 0.29289;  // 1 - cos 45 degrees: text stays clear of round corners
 
-double ss_of(const PresetRequest& r) { return std::fmin(r.w, r.h); }
-
 // Corner size of adjust value i, the value clamped to [0, 50000].
 double corner_size(const PresetRequest& r, std::size_t i) {
   return ss_of(r) * clamp_adjust(adjust_value(r, i), 50000) / 100000;

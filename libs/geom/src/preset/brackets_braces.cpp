@@ -11,12 +11,6 @@ namespace {
 
 using core::Rect;
 
-double ss_of(const PresetRequest& r) { return std::fmin(r.w, r.h); }
-
-double pinned(const PresetRequest& r, std::size_t k, double lo, double hi) {
-  return clamp_range(adjust_value(r, k), lo, hi);
-}
-
 BuiltGeometry fill_and_line(core::Path fill, core::Path line, Rect text_rect, double w, double h) {
   BuiltGeometry g;
   g.paths.push_back(OutlinePath{std::move(fill), false, FillRule::nonzero, PathFillMode::norm});

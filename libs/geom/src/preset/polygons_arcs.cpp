@@ -18,13 +18,6 @@ using core::Rect;
 
 constexpr double RADIANS_TO_DEGREES = 57.29577951308232;
 
-double ss_of(const PresetRequest& r) { return std::fmin(r.w, r.h); }
-
-// Adjust k pinned into [lo, hi].
-double pinned(const PresetRequest& r, std::size_t k, double lo, double hi) {
-  return clamp_range(adjust_value(r, k), lo, hi);
-}
-
 BuiltGeometry polygon(const PresetRequest& r, std::span<const Point> pts, Rect text_rect) {
   return polygon_geometry(pts, text_rect, r.w, r.h);
 }

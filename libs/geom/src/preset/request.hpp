@@ -37,6 +37,14 @@ inline double clamp_range(double value, double lo, double hi) {
 
 inline double clamp_adjust(double value, double max) { return clamp_range(value, 0, max); }
 
+// The shorter side of the request's box.
+inline double ss_of(const PresetRequest& r) { return std::fmin(r.w, r.h); }
+
+// Adjust value k clamped to [lo, hi].
+inline double pinned(const PresetRequest& r, std::size_t k, double lo, double hi) {
+  return clamp_range(adjust_value(r, k), lo, hi);
+}
+
 using PresetStep = std::optional<BuiltGeometry> (*)(const PresetRequest&);
 
 // One preset name of an inline group and its builder.

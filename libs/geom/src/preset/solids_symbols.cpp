@@ -13,12 +13,6 @@ namespace {
 using core::Point;
 using core::Rect;
 
-double ss_of(const PresetRequest& r) { return std::fmin(r.w, r.h); }
-
-double pinned(const PresetRequest& r, std::size_t k, double lo, double hi) {
-  return clamp_range(adjust_value(r, k), lo, hi);
-}
-
 PathBuilder closed_polygon(std::span<const Point> pts) {
   PathBuilder b;
   path_polygon(b, pts);
