@@ -24,11 +24,14 @@ void draw_slide_underlay(SlideRenderState& state, SlideCanvas& canvas, const Sli
                          const model::StyleContext& style, const model::Slide& slide,
                          const core::Affine& root_transform) {
   state.work_budget = core::WorkBudget{SLIDE_WORK_BUDGET};
+  state.work_budget_warned = false;
   state.blur_budget = core::WorkBudget{SLIDE_BLUR_AREA_BUDGET};
   state.blur_budget_warned = false;
   state.text_budget = text::TextBudget{core::WorkBudget{text::SLIDE_TEXT_BUDGET}};
   state.gif_pixel_budget = core::WorkBudget{SLIDE_GIF_PIXEL_BUDGET};
   state.gif_budget_warned = false;
+  state.table_cell_budget = core::WorkBudget{SLIDE_TABLE_CELL_BUDGET};
+  state.table_cell_budget_warned = false;
   const model::Presentation& presentation = *context.presentation;
 
   // Animation state applies to the slide's own shapes only.

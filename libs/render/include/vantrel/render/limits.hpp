@@ -76,6 +76,10 @@ inline constexpr std::uint64_t SLIDE_BLUR_AREA_BUDGET = 400'000'000;
 // Past it the GIF is drawn as missing.
 inline constexpr std::uint64_t SLIDE_GIF_PIXEL_BUDGET = 16'777'216;
 
+// Table cells one slide may lay out (to measure a row or to draw its text);
+// cells past it keep their fills and borders but lose their text.
+inline constexpr std::uint64_t SLIDE_TABLE_CELL_BUDGET = 50'000;
+
 // ---- end of shapes and fills ----
 
 // ---- Text drawing ----

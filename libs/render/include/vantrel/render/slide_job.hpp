@@ -131,6 +131,8 @@ struct SlideRenderState {
   // Raster work the slide may still spend (path-gradient cells times
   // segments); refilled by the underlay at the start of every slide.
   core::WorkBudget work_budget{SLIDE_WORK_BUDGET};
+  // Whether the work budget's one warning on this slide was logged.
+  bool work_budget_warned = false;
   // Device pixels the slide's blurred layers may still cover, and whether
   // its one warning about running out was logged; refilled with the above.
   core::WorkBudget blur_budget{SLIDE_BLUR_AREA_BUDGET};
@@ -142,6 +144,10 @@ struct SlideRenderState {
   // about running out was logged; refilled with the above.
   core::WorkBudget gif_pixel_budget{SLIDE_GIF_PIXEL_BUDGET};
   bool gif_budget_warned = false;
+  // Table cells the slide may still lay out, and whether its one warning
+  // about running out was logged; refilled with the above.
+  core::WorkBudget table_cell_budget{SLIDE_TABLE_CELL_BUDGET};
+  bool table_cell_budget_warned = false;
 };
 
 // Slides whose rendering faulted in this process; only ever increased.
