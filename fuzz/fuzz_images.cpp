@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A fresh buffer each time: a picture's identity is its buffer, so nothing
   // from an earlier input is found in the cache.
   const auto media = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
-  // Each input is decoded as for a slide of its own, with a full GIF budget.
+  // Each input is decoded as for a slide of its own, with a full picture pixel budget.
   vantrel::render::reset_slide_render_state();
   check_pixmap(vantrel::render::decode_picture_cached(media, 64, {}));
   vantrel::render::ImageEffects effects;

@@ -12,6 +12,27 @@ for target in "$build"/fuzz/fuzz_*; do
   mkdir -p "$corpus"
   seeds=()
   [ -d "$here/seeds/$name" ] && seeds=("$here/seeds/$name")
+  if [ "$name" = fuzz_emf ] && [ -f "$here/../../shared/corpus/INDEX.tsv" ]; then
+    # The EMF and WMF pictures embedded in the corpus decks join the working corpus.
+    python3 - "$here/../../shared/corpus" "$corpus" <<'PY'
+import hashlib, os, sys, zipfile
+root, out = sys.argv[1], sys.argv[2]
+for line in open(os.path.join(root, "INDEX.tsv"), encoding="utf-8").read().splitlines()[1:]:
+    try:
+        deck = zipfile.ZipFile(os.path.join(root, line.split("\t")[0]))
+    except Exception:
+        continue
+    for entry in deck.namelist():
+        if not entry.lower().endswith((".emf", ".wmf")):
+            continue
+        try:
+            data = deck.read(entry)
+        except Exception:
+            continue
+        with open(os.path.join(out, "deck-" + hashlib.sha1(data).hexdigest()), "wb") as f:
+            f.write(data)
+PY
+  fi
   echo "fuzz: $name for ${seconds}s"
   if ! "$target" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=10 \
         -print_final_stats=1 "$corpus" "${seeds[@]}" > "$build/$name.log" 2>&1; then

@@ -70,6 +70,9 @@ std::optional<ByteReader> ByteReader::sub(std::size_t offset, std::size_t count)
 std::optional<std::uint8_t> ByteReader::u8_at(std::size_t o) const { return load<std::uint8_t>(data_, o, true); }
 std::optional<std::uint16_t> ByteReader::u16le_at(std::size_t o) const { return load<std::uint16_t>(data_, o, true); }
 std::optional<std::uint32_t> ByteReader::u32le_at(std::size_t o) const { return load<std::uint32_t>(data_, o, true); }
+std::optional<std::int16_t> ByteReader::i16le_at(std::size_t o) const { return load<std::int16_t>(data_, o, true); }
+std::optional<std::int32_t> ByteReader::i32le_at(std::size_t o) const { return load<std::int32_t>(data_, o, true); }
+std::optional<float> ByteReader::f32le_at(std::size_t o) const { return load<float>(data_, o, true); }
 std::optional<std::uint16_t> ByteReader::u16be_at(std::size_t o) const { return load<std::uint16_t>(data_, o, false); }
 std::optional<std::uint32_t> ByteReader::u32be_at(std::size_t o) const { return load<std::uint32_t>(data_, o, false); }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace vantrel::core {
 namespace {
@@ -39,6 +40,36 @@ TEST(ByteReader, FloatsAreLittleEndianIeee) {
   const auto nan = r.f64le();
   ASSERT_TRUE(nan);
   EXPECT_TRUE(std::isnan(*nan));
+}
+
+TEST(ByteReader, SignedAndFloatReadsAtAnOffset) {
+  // bytes 0..7: 01 02 03 04 FF FE 00 80; then 1.5f and -2.0f little-endian
+  const std::array<std::uint8_t, 16> bytes = {0x01, 0x02, 0x03, 0x04, 0xFF, 0xFE, 0x00, 0x80,
+                                              0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0x00, 0xC0};
+  const ByteReader r(bytes);
+  struct Case {
+    std::size_t offset;
+    std::optional<std::int16_t> i16;
+    std::optional<std::int32_t> i32;
+  };
+  const Case cases[] = {
+      {0, 0x0201, 0x04030201},
+      {4, -257, static_cast<std::int32_t>(0x8000FEFFu)},  // FF FE 00 80: negative
+      {6, -32768, 0x00008000},  // 00 80 00 00
+      {12, 0, static_cast<std::int32_t>(0xC0000000u)},
+      {14, static_cast<std::int16_t>(0xC000), std::nullopt},
+      {15, std::nullopt, std::nullopt},
+      {16, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(r.i16le_at(c.offset), c.i16) << c.offset;
+    EXPECT_EQ(r.i32le_at(c.offset), c.i32) << c.offset;
+  }
+  EXPECT_EQ(r.f32le_at(8), 1.5f);
+  EXPECT_EQ(r.f32le_at(12), -2.0f);
+  EXPECT_EQ(r.f32le_at(13), std::nullopt);
+  EXPECT_EQ(r.i32le_at(std::numeric_limits<std::size_t>::max() - 1), std::nullopt);
+  EXPECT_EQ(r.f32le_at(std::numeric_limits<std::size_t>::max()), std::nullopt);
 }
 
 TEST(ByteReader, FailedReadsLeaveThePositionAlone) {

@@ -11,7 +11,7 @@ namespace {
 std::string resolved(std::string_view xml, std::span<const Relationship> relationships = {}) {
   auto tree = build_element_tree(xml);
   if (!tree) return "parse error: " + tree.error().display();
-  resolve_alternate_content(tree.value(), 0, relationships);
+  resolve_alternate_content(tree.value(), 0, relationships, index_relationships(relationships));
   std::string out;
   write_element(tree.value(), out);
   return out;
@@ -113,8 +113,8 @@ TEST(MarkupCompatTest, Model3dSearchDepth) {
     for (int i = 1; i < depth; ++i) xml += "</e>";
     return build_element_tree(xml + "</mc:Choice>").value();
   };
-  EXPECT_TRUE(find_model3d_rel_id(choice_with_part_at(16), rels, 0));
-  EXPECT_FALSE(find_model3d_rel_id(choice_with_part_at(17), rels, 0));
+  EXPECT_TRUE(find_model3d_rel_id(choice_with_part_at(16), rels, index_relationships(rels), 0));
+  EXPECT_FALSE(find_model3d_rel_id(choice_with_part_at(17), rels, index_relationships(rels), 0));
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST(PartLoadingTest, PartContextNamespaces) {
   const std::vector<XmlAttribute> nested = {{"xmlns:b", "urn:b"}, {"xmlns:d", "urn:d"}};
   EXPECT_EQ(ctx.nested_namespaces, nested);
   ASSERT_EQ(ctx.relationships.size(), 2u);
-  EXPECT_EQ(find_relationship(ctx.relationships, "rId1")->type_name, "slideLayout");
+  EXPECT_EQ(find_relationship(ctx, "rId1")->type_name, "slideLayout");
 }
 
 TEST(PartLoadingTest, NestedNamespacesAreBounded) {

@@ -146,6 +146,7 @@ TEST(PresentationPart, SlideIdsAndMasterFallback) {
                         {"rIdB", "slideMaster", "", "", "ppt/slideMasters/m1.xml", false},
                         {"rIdC", "slideMaster", "", "", "/PPT/slideMasters/M1.xml", false},
                         {"rIdD", "slideMaster", "", "", "ppt/slideMasters/m2.xml", false}};
+  part.relationship_index = index_relationships(part.relationships);
   const std::vector<std::pair<std::string, std::uint32_t>> ids = {
       {"-5", 0}, {"5000000000", 0xFFFFFFFF}, {"abc", 0}, {"256", 256}};
   for (const auto& [text, id] : ids) {
@@ -183,6 +184,7 @@ TEST(PresentationPart, TableStylesPartOfTheFirstRelationship) {
 TEST(PresentationPart, SlideListCapAndCustomShowNames) {
   PartContext part;
   part.relationships = {{"rId1", "slide", "", "", "ppt/slides/s1.xml", false}};
+  part.relationship_index = index_relationships(part.relationships);
   std::string list = "<p:sldIdLst>";
   for (int i = 0; i < 10'005; ++i) list += i % 1000 == 0 ? "<p:sldId r:id=\"bad\"/><p:x/>" : "<p:sldId r:id=\"rId1\"/>";
   list += "</p:sldIdLst>";

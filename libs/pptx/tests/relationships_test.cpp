@@ -83,9 +83,10 @@ TEST(RelationshipsTest, ReadPartRelationships) {
   EXPECT_FALSE(list[4].external);
   EXPECT_EQ(list[4].target_part, "ppt/slides/a.png");
 
-  EXPECT_EQ(find_relationship(list, "rId1")->type_name, "slideLayout");
-  EXPECT_EQ(find_relationship(list, "RID1"), nullptr);
-  EXPECT_EQ(find_relationship(list, "rId9"), nullptr);
+  const RelationshipIndex index = index_relationships(list);
+  EXPECT_EQ(find_relationship(list, index, "rId1")->type_name, "slideLayout");
+  EXPECT_EQ(find_relationship(list, index, "RID1"), nullptr);
+  EXPECT_EQ(find_relationship(list, index, "rId9"), nullptr);
 }
 
 TEST(RelationshipsTest, MissingOrMalformedRelationshipsGiveNothing) {

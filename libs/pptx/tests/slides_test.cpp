@@ -101,13 +101,14 @@ TEST(Slides, NotesTextFromTheFirstBodyPlaceholder) {
                                          {slide_xml("", ""), with_notes("../notesSlides/missing.xml")}},
                                         notes);
   ASSERT_EQ(p.slides.size(), 5u);
-  const model::TextBody& said = p.slides[0]->notes;
+  const model::TextBody& said = *p.slides[0]->notes;
   EXPECT_EQ(model::join_lines(said), "Say this");
   EXPECT_TRUE(said.list_style.levels.empty()) << "notes keep no list style";
-  EXPECT_EQ(p.slides[1]->notes, said) << "a shared notes part gives equal text";
-  EXPECT_EQ(p.slides[2]->notes, model::TextBody{}) << "the first body placeholder decides, even when empty";
-  EXPECT_EQ(p.slides[3]->notes, model::TextBody{});
-  EXPECT_EQ(p.slides[4]->notes, model::TextBody{}) << "only the first notesSlide relationship is used";
+  EXPECT_EQ(*p.slides[1]->notes, said) << "a shared notes part gives equal text";
+  EXPECT_TRUE(p.slides[1]->notes.shares_with(p.slides[0]->notes)) << "and one copy of it";
+  EXPECT_EQ(*p.slides[2]->notes, model::TextBody{}) << "the first body placeholder decides, even when empty";
+  EXPECT_EQ(*p.slides[3]->notes, model::TextBody{});
+  EXPECT_EQ(*p.slides[4]->notes, model::TextBody{}) << "only the first notesSlide relationship is used";
 }
 
 TEST(Slides, ShapesThenControlPictures) {

@@ -194,18 +194,62 @@ TEST(PictureCache, GifsChargeTheSlideBudgetAndAreNotRememberedWhenItIsSpent) {
   const auto other = share(testsupport::wide_screen_gif(1));
   // 1024 x 54 at class 10; a PNG is not charged.
   ASSERT_TRUE(decode_picture_in(cache, gif, 1000, {}));
-  EXPECT_EQ(state.gif_pixel_budget.remaining, SLIDE_GIF_PIXEL_BUDGET - 1024 * 54);
+  EXPECT_EQ(state.picture_pixel_budget.remaining, SLIDE_PICTURE_PIXEL_BUDGET - 1024 * 54);
   ASSERT_TRUE(decode_picture_in(cache, png_of(40, 30), 1000, {}));
-  EXPECT_EQ(state.gif_pixel_budget.remaining, SLIDE_GIF_PIXEL_BUDGET - 1024 * 54);
+  EXPECT_EQ(state.picture_pixel_budget.remaining, SLIDE_PICTURE_PIXEL_BUDGET - 1024 * 54);
   // A cache hit costs nothing; a larger class (32768 x 1717) is beyond what is left.
   ASSERT_TRUE(decode_picture_in(cache, gif, 1000, {}));
   EXPECT_FALSE(decode_picture_in(cache, gif, 20000, {}));
   EXPECT_FALSE(decode_picture_in(cache, other, 20000, {}));
   EXPECT_EQ(log.messages().size(), 1u);
-  EXPECT_TRUE(log.contains("GIF pictures skipped: the slide's GIF pixel budget is spent"));
+  EXPECT_TRUE(log.contains("Pictures skipped: the slide's picture pixel budget is spent"));
   // Refused for the budget, not for its bytes: a later slide decodes it.
-  state.gif_pixel_budget = core::WorkBudget{SLIDE_GIF_PIXEL_BUDGET};
+  state.picture_pixel_budget = core::WorkBudget{SLIDE_PICTURE_PIXEL_BUDGET};
   EXPECT_TRUE(decode_picture_in(cache, other, 1000, {}));
+  reset_slide_render_state();
+}
+
+TEST(PictureCache, DeclaredSizesTheDataDoesNotBoundAreChargedBeforeDecoding) {
+  reset_slide_render_state();
+  SlideRenderState& state = init_slide_render_state();
+  const testsupport::Rgba image = testsupport::solid_image(40, 30, 0xFF336699);
+  // Formats whose decoders allocate their declared size are charged it; the
+  // others cost nothing, their data bounding the work.
+  const std::pair<Bytes, std::uint64_t> cases[] = {
+      {testsupport::encode_png(image), 0},
+      {testsupport::encode_bmp(image), 0},
+      {testsupport::encode_jpeg(image), 0},
+      {testsupport::encode_progressive_jpeg(image), 40 * 30},
+      {testsupport::encode_tiff(image), 40 * 30},
+      {testsupport::encode_webp_lossless(image), 40 * 30},
+      {testsupport::webp_lossless_declared(300, 200), 300 * 200},
+  };
+  for (const auto& [bytes, charge] : cases) {
+    state.picture_pixel_budget = core::WorkBudget{SLIDE_PICTURE_PIXEL_BUDGET};
+    PictureCache cache;
+    EXPECT_TRUE(decode_picture_in(cache, share(bytes), 100, {})) << charge;
+    EXPECT_EQ(SLIDE_PICTURE_PIXEL_BUDGET - state.picture_pixel_budget.remaining, charge);
+  }
+  reset_slide_render_state();
+}
+
+TEST(PictureCache, HugeDeclaredPicturesInFewBytesStopAtTheBudget) {
+  reset_slide_render_state();
+  SlideRenderState& state = init_slide_render_state();
+  testsupport::LogCapture log;
+  PictureCache cache;
+  // A 30-byte lossless WebP of 14,341 x 6,600 pixels, and JPEGs declaring
+  // 20,000 x 6,000 around scans of 40 x 30 (progressive, and baseline, which
+  // the decoder would fill in): each is refused from its header, with one
+  // warning for the slide, and not remembered as failed.
+  const auto tile = testsupport::solid_image(40, 30, 0xFF336699);
+  for (const Bytes& bytes : {testsupport::webp_lossless_declared(14'341, 6'600),
+                             testsupport::jpeg_declaring(testsupport::encode_progressive_jpeg(tile), 20'000, 6'000),
+                             testsupport::jpeg_declaring(testsupport::encode_jpeg(tile), 20'000, 6'000)})
+    EXPECT_FALSE(decode_picture_in(cache, share(bytes), 1000, {}));
+  EXPECT_EQ(state.picture_pixel_budget.remaining, SLIDE_PICTURE_PIXEL_BUDGET);
+  EXPECT_EQ(log.messages().size(), 1u);
+  EXPECT_TRUE(cache.failed.empty());
   reset_slide_render_state();
 }
 

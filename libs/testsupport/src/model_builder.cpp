@@ -87,4 +87,56 @@ model::ColorMap color_map(std::vector<std::pair<std::string, std::string>> entri
   return model::ColorMap{std::move(entries)};
 }
 
+TableBuilder& TableBuilder::grid(std::vector<double> column_widths) {
+  table_.column_widths = std::move(column_widths);
+  return *this;
+}
+
+TableBuilder& TableBuilder::style(std::string style_id) {
+  table_.style_id = std::move(style_id);
+  return *this;
+}
+
+TableBuilder& TableBuilder::flags(TableFlags flags) {
+  table_.first_row = flags.first_row;
+  table_.first_col = flags.first_col;
+  table_.last_row = flags.last_row;
+  table_.last_col = flags.last_col;
+  table_.band_row = flags.band_row;
+  table_.band_col = flags.band_col;
+  return *this;
+}
+
+TableBuilder& TableBuilder::background(model::Fill fill) {
+  table_.background = std::move(fill);
+  return *this;
+}
+
+TableBuilder& TableBuilder::row(double height) {
+  table_.rows.push_back(model::TableRow{height, {}});
+  return *this;
+}
+
+TableBuilder& TableBuilder::cell(model::TextBody body, model::TableCellProperties properties, CellSpan span) {
+  if (table_.rows.empty()) table_.rows.emplace_back();
+  model::TableCell cell;
+  cell.text = std::move(body);
+  cell.properties = std::move(properties);
+  cell.grid_span = span.grid_span;
+  cell.row_span = span.row_span;
+  cell.h_merge = span.h_merge;
+  cell.v_merge = span.v_merge;
+  table_.rows.back().cells.push_back(std::move(cell));
+  return *this;
+}
+
+TableBuilder& TableBuilder::covered(CellSpan span) { return cell(model::TextBody{}, {}, span); }
+
+model::Shape TableBuilder::frame(std::uint32_t id, model::Transform2D transform) const {
+  model::Shape shape = shape_with_id(id);
+  shape.kind = model::shape_kind::Table{table_};
+  shape.transform = transform;
+  return shape;
+}
+
 }  // namespace vantrel::testsupport

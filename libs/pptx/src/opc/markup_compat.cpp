@@ -79,11 +79,12 @@ void inherit_declarations(XmlElement& inserted, const XmlElement& source) {
 }
 
 // Appends what an AlternateContent contributes at its place.
-void splice_alternate_content(XmlNode&& node, std::span<const Relationship> relationships, std::vector<XmlNode>& out) {
+void splice_alternate_content(XmlNode&& node, std::span<const Relationship> relationships,
+                              const RelationshipIndex& index, std::vector<XmlNode>& out) {
   XmlElement& alternate = std::get<XmlElement>(node);
   if (!relationships.empty()) {
     for (const XmlNode& c : alternate.children) {
-      if (is_element_named(c, "Choice") && find_model3d_rel_id(std::get<XmlElement>(c), relationships, 0)) {
+      if (is_element_named(c, "Choice") && find_model3d_rel_id(std::get<XmlElement>(c), relationships, index, 0)) {
         out.push_back(std::move(node));
         return;
       }
@@ -102,33 +103,35 @@ void splice_alternate_content(XmlNode&& node, std::span<const Relationship> rela
 
 }  // namespace
 
-void resolve_alternate_content(XmlElement& element, std::size_t depth, std::span<const Relationship> relationships) {
+void resolve_alternate_content(XmlElement& element, std::size_t depth, std::span<const Relationship> relationships,
+                               const RelationshipIndex& index) {
   if (depth > limits::kMaxAlternateContentDepth) return;
   if (std::any_of(element.children.begin(), element.children.end(),
                   [](const XmlNode& n) { return is_element_named(n, "AlternateContent"); })) {
     std::vector<XmlNode> rebuilt;
     rebuilt.reserve(element.children.size());
     for (XmlNode& node : element.children) {
-      if (is_element_named(node, "AlternateContent")) splice_alternate_content(std::move(node), relationships, rebuilt);
+      if (is_element_named(node, "AlternateContent")) splice_alternate_content(std::move(node), relationships, index, rebuilt);
       else rebuilt.push_back(std::move(node));
     }
     element.children = std::move(rebuilt);
   }
   for (XmlNode& node : element.children)
-    if (auto* e = std::get_if<XmlElement>(&node)) resolve_alternate_content(*e, depth + 1, relationships);
+    if (auto* e = std::get_if<XmlElement>(&node)) resolve_alternate_content(*e, depth + 1, relationships, index);
 }
 
-bool find_model3d_rel_id(const XmlElement& element, std::span<const Relationship> relationships, std::size_t depth) {
+bool find_model3d_rel_id(const XmlElement& element, std::span<const Relationship> relationships,
+                         const RelationshipIndex& index, std::size_t depth) {
   if (depth > limits::kMaxModel3dSearchDepth) return false;
   if (local_name(element.name) == "contentPart") {
     const auto id = attr(element, "r:id");
     if (id && !id->empty()) {
-      const Relationship* rel = find_relationship(relationships, *id);
+      const Relationship* rel = find_relationship(relationships, index, *id);
       if (rel != nullptr && is_model3d_relationship(*rel)) return true;
     }
   }
   for (const XmlNode& node : element.children)
-    if (const auto* e = std::get_if<XmlElement>(&node); e && find_model3d_rel_id(*e, relationships, depth + 1))
+    if (const auto* e = std::get_if<XmlElement>(&node); e && find_model3d_rel_id(*e, relationships, index, depth + 1))
       return true;
   return false;
 }

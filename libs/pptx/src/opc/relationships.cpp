@@ -107,10 +107,18 @@ std::vector<std::string_view> collect_path_segments(std::string_view path) {
   return out;
 }
 
-const Relationship* find_relationship(std::span<const Relationship> relationships, std::string_view id) {
-  const auto it = std::find_if(relationships.begin(), relationships.end(),
-                               [id](const Relationship& r) { return r.id == id; });
-  return it == relationships.end() ? nullptr : &*it;
+RelationshipIndex index_relationships(std::span<const Relationship> relationships) {
+  RelationshipIndex index;
+  index.reserve(relationships.size());
+  for (std::size_t i = 0; i < relationships.size(); ++i) index.try_emplace(relationships[i].id, i);
+  return index;
+}
+
+const Relationship* find_relationship(std::span<const Relationship> relationships, const RelationshipIndex& index,
+                                      std::string_view id) {
+  const auto it = index.find(id);
+  if (it == index.end() || it->second >= relationships.size()) return nullptr;
+  return &relationships[it->second];
 }
 
 std::optional<std::string_view> strip_xml_suffix(std::string_view rest) {

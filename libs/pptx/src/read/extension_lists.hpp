@@ -1,4 +1,5 @@
-// Extension lists of masters, layouts and slides kept as XML text.
+// Extension lists kept as XML text: those of masters, layouts and slides, and
+// the presentation's, whose section list and references are left out.
 #pragma once
 #include <optional>
 #include <span>
@@ -15,5 +16,10 @@ void collect_ext_fragments(std::span<const XmlNode> remaining, const PartContext
 // The root's extLst as the fragments of its element children; none without
 // an extLst or when it holds any relationship reference.
 std::optional<std::string> read_part_extension_xml(const XmlElement& root, const PartContext& part);
+
+// The fragments of the children named `local` (ext) of the presentation's
+// extLst, without the section list's and those holding a relationship reference.
+std::string collect_presentation_ext_text(std::span<const XmlNode> children, std::string_view local,
+                                          const PartContext& part);
 
 }  // namespace vantrel::pptx

@@ -120,7 +120,7 @@ core::Result<LoadedPresentation, ConvertError> read_presentation(std::span<const
   read_show_properties(ctx, part, presentation);
   read_notes_and_handout_masters(ctx, part, *root, presentation);
   read_document_properties(ctx, package_relationships, presentation);
-  read_carried_parts(ctx, package_relationships, part, presentation);
+  read_carried_parts(ctx, part, presentation);
 
   fill_in_geometry(presentation);
   normalize_anchors(presentation);

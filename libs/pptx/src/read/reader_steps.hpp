@@ -32,8 +32,10 @@ std::vector<model::AnimationEffect> read_timing(ShapeReadState& state, const Xml
                                                 const std::vector<model::Shape>& shapes);
 // Attaches the media settings of the timing tree to the shapes they target.
 void read_media_nodes(const XmlElement& timing, ShapeReadState& state, std::vector<model::Shape>& shapes);
-std::vector<model::Comment> read_slide_comments(ReadContext& ctx, const PartContext& presentation_part,
-                                                const PartContext& slide_part);
+// One shared list per comments part the slide reads, in the order of its
+// first relationship; modern parts win over legacy ones.
+std::vector<model::SharedRecord<std::vector<model::Comment>>> read_slide_comments(
+    ReadContext& ctx, const PartContext& presentation_part, const PartContext& slide_part);
 
 // ---- Per presentation ----
 
@@ -51,7 +53,7 @@ void read_notes_and_handout_masters(ReadContext& ctx, const PartContext& part, c
                                     model::Presentation& presentation);
 void read_document_properties(ReadContext& ctx, std::span<const Relationship> package_relationships,
                               model::Presentation& presentation);
-void read_carried_parts(ReadContext& ctx, std::span<const Relationship> package_relationships,
-                        const PartContext& part, model::Presentation& presentation);
+// Parsed afresh from the relationships parts, whose records need no Id here.
+void read_carried_parts(ReadContext& ctx, const PartContext& part, model::Presentation& presentation);
 
 }  // namespace vantrel::pptx

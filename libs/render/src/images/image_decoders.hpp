@@ -30,6 +30,13 @@ std::optional<ImageSize> read_png_size(std::span<const std::uint8_t> bytes);
 std::optional<DecodedImage> decode_png(std::span<const std::uint8_t> bytes);
 std::optional<ImageSize> read_jpeg_size(std::span<const std::uint8_t> bytes);
 std::optional<DecodedImage> decode_jpeg(std::span<const std::uint8_t> bytes);
+// True when the JPEG's decoder may allocate or fill its declared size
+// whatever its data holds: with several scans (progressive coding, or
+// components in separate scans) it holds the coefficients of the whole image
+// until the last; with arithmetic coding a block may take less than a bit;
+// and bytes too few for a Huffman-coded scan of that size are a truncated
+// file, whose missing part the decoder fills in.
+bool jpeg_size_outruns_data(std::span<const std::uint8_t> bytes);
 // The JPEG decoded in full and resized to `target` with the triangle filter
 // as its rows arrive, without holding the full-size picture.
 std::optional<DecodedImage> decode_jpeg_resized(std::span<const std::uint8_t> bytes, ImageSize target);

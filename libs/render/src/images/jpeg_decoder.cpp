@@ -21,6 +21,11 @@ namespace {
 // Rows asked of the decoder at a time when resizing as it decodes: fewer
 // calls into it, and the rows stay in the second-level cache.
 constexpr JDIMENSION RESIZED_ROWS_PER_READ = 8;
+// A Huffman-coded block takes at least two bits (the codes of a zero DC
+// difference and of the end of block), and the component of the largest
+// sampling factors has a block for every 8 x 8 pixels; a scan of the whole
+// picture thus takes at least a byte for every four such blocks.
+constexpr std::uint64_t MAX_HUFFMAN_BLOCKS_PER_BYTE = 4;
 
 struct ErrorManager {
   jpeg_error_mgr base{};
@@ -146,6 +151,15 @@ std::optional<ImageSize> read_jpeg_size(std::span<const std::uint8_t> bytes) {
   auto d = std::make_unique<Decoder>();
   if (!start(*d, bytes)) return std::nullopt;
   return ImageSize{d->cinfo.image_width, d->cinfo.image_height};
+}
+
+bool jpeg_size_outruns_data(std::span<const std::uint8_t> bytes) {
+  auto d = std::make_unique<Decoder>();
+  if (!start(*d, bytes)) return false;
+  if (jpeg_has_multiple_scans(&d->cinfo) || d->cinfo.arith_code) return true;
+  const std::uint64_t blocks = (std::uint64_t{d->cinfo.image_width} + 7) / 8 *
+                               ((std::uint64_t{d->cinfo.image_height} + 7) / 8);
+  return bytes.size() < blocks / MAX_HUFFMAN_BLOCKS_PER_BYTE;
 }
 
 std::optional<DecodedImage> decode_jpeg(std::span<const std::uint8_t> bytes) {

@@ -41,13 +41,26 @@ std::optional<ImageSize> class_size(ImageSize size, std::uint32_t side) {
   return ImageSize{scaled_side(size.width, f), scaled_side(size.height, f)};
 }
 
-// The slide budget's charge, known from the header: a GIF's result (resized
-// from its frames alone), which its data does not bound; nothing for the
-// other formats, whose decoders fill what their data holds.
-std::uint64_t budget_charge(ImageFormat format, ImageSize size, std::uint32_t side) {
-  if (format != ImageFormat::Gif) return 0;
-  if (const auto target = class_size(size, side)) size = *target;
-  return std::uint64_t{size.width} * size.height;
+// The slide budget's charge, known from the header: what the decoder
+// allocates and fills where the picture's data does not bound it. A GIF's
+// result (resized from its frames alone); the declared size of a TIFF, a
+// WebP (lossless data may describe any size in a few bytes) and a JPEG whose
+// size outruns its data; nothing for a PNG, a BMP or any other JPEG, whose
+// decoders fill only what their data holds.
+std::uint64_t budget_charge(ImageFormat format, ImageSize size, std::uint32_t side,
+                            std::span<const std::uint8_t> bytes) {
+  const std::uint64_t declared = std::uint64_t{size.width} * size.height;
+  switch (format) {
+    case ImageFormat::Gif:
+      if (const auto target = class_size(size, side)) size = *target;
+      return std::uint64_t{size.width} * size.height;
+    case ImageFormat::Tiff:
+    case ImageFormat::Webp: return declared;
+    case ImageFormat::Jpeg: return jpeg_size_outruns_data(bytes) ? declared : 0;
+    case ImageFormat::Png:
+    case ImageFormat::Bmp: return 0;
+  }
+  return declared;
 }
 
 // A decoded picture, or why there is none.
@@ -66,7 +79,7 @@ ClassDecode decode_for_class(std::span<const std::uint8_t> bytes, std::uint32_t 
   if (!format) return {};
   const auto size = read_image_size(*format, bytes);
   if (!size || !within_decode_limit(size->width, size->height)) return {};
-  if (!budget.try_charge(budget_charge(*format, *size, side))) return {std::nullopt, true};
+  if (!budget.try_charge(budget_charge(*format, *size, side, bytes))) return {std::nullopt, true};
   // A JPEG decodes at its header's size, so it can be resized as it decodes;
   // a GIF decodes to its logical screen, resized from the frame alone.
   if (*format == ImageFormat::Jpeg) {
@@ -200,11 +213,11 @@ std::optional<PixmapHandle> decode_picture_in(PictureCache& cache, const model::
   }
 
   SlideRenderState& state = init_slide_render_state();
-  auto [image, over_budget] = decode_for_class(*media, std::uint32_t{1} << size_class, state.gif_pixel_budget);
+  auto [image, over_budget] = decode_for_class(*media, std::uint32_t{1} << size_class, state.picture_pixel_budget);
   if (over_budget) {
-    if (!state.gif_budget_warned) {
-      state.gif_budget_warned = true;
-      core::log(core::LogLevel::Warn, LOG_TARGET, "GIF pictures skipped: the slide's GIF pixel budget is spent");
+    if (!state.picture_budget_warned) {
+      state.picture_budget_warned = true;
+      core::log(core::LogLevel::Warn, LOG_TARGET, "Pictures skipped: the slide's picture pixel budget is spent");
     }
     return std::nullopt;
   }

@@ -89,9 +89,10 @@ std::uint64_t pixmap_bytes(const Pixmap& pixmap);
 std::uint32_t size_class_of(double wanted_size);
 
 // decode_picture_cached and decode_animated_gif over a given cache record.
-// A still GIF decoded (not served from the cache) is charged to the calling
-// thread's slide budget of GIF pixels first; one it cannot pay gives none,
-// with one warning for the slide, and is not remembered as failed.
+// A picture decoded (not served from the cache) is charged to the calling
+// thread's slide budget of picture pixels first, for what its data does not
+// bound; one it cannot pay gives none, with one warning for the slide, and
+// is not remembered as failed.
 std::optional<PixmapHandle> decode_picture_in(PictureCache& cache, const model::SharedBytes& media,
                                               double wanted_size, const ImageEffects& effects);
 std::optional<AnimatedGifHandle> decode_animated_gif_in(PictureCache& cache,

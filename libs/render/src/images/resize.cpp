@@ -285,7 +285,8 @@ DecodedImage resize_tiled(const TiledImage& image, std::uint32_t width, std::uin
   // only the output columns whose taps reach one. The same sums as
   // horizontal_pass, less the transparent pixels that add nothing.
   struct MiddleRow {
-    std::size_t offset = 0;
+    std::size_t offset = 0;             // where column `base` is held
+    std::uint32_t base = 0;
     std::uint32_t first = 0, past = 0;  // output columns that may be non-zero
   };
   std::vector<std::int32_t> middle_index(image.height, -1);
@@ -295,12 +296,31 @@ DecodedImage resize_tiled(const TiledImage& image, std::uint32_t width, std::uin
     const auto band = image.tiles.begin() + std::ptrdiff_t{ty} * image.tiles_across;
     if (std::all_of(band, band + image.tiles_across, [](const auto& tile) { return tile.empty(); })) continue;
     const std::uint32_t band_end = std::min(image.height, (ty + 1) * TILE_SIDE);
+    // The output columns whose taps reach the band's tiles: taps move right
+    // with the column, so they form one range.
+    std::uint32_t lo = image.tiles_across, hi = 0;
+    for (std::uint32_t tx = 0; tx < image.tiles_across; ++tx) {
+      if (band[tx].empty()) continue;
+      lo = std::min(lo, tx);
+      hi = tx + 1;
+    }
+    const std::uint32_t source_from = lo * TILE_SIDE;
+    const std::uint32_t source_to = std::min(image.width, hi * TILE_SIDE);
+    const auto column_from = static_cast<std::uint32_t>(
+        std::partition_point(kx.taps.begin(), kx.taps.end(),
+                             [&](const Taps& t) { return t.first + t.count <= source_from; }) -
+        kx.taps.begin());
+    const auto column_to = static_cast<std::uint32_t>(
+        std::partition_point(kx.taps.begin(), kx.taps.end(), [&](const Taps& t) { return t.first < source_to; }) -
+        kx.taps.begin());
+    if (column_to <= column_from) continue;
+    const std::size_t band_row_bytes = std::size_t{column_to - column_from} * 4;
     for (std::uint32_t y = ty * TILE_SIDE; y < band_end; ++y) {
-      MiddleRow row{middle.size(), width, 0};
-      middle.resize(middle.size() + out_row_bytes);
+      MiddleRow row{middle.size(), column_from, width, 0};
+      middle.resize(middle.size() + band_row_bytes);
       std::uint8_t* out = middle.data() + row.offset;
       const std::size_t line = std::size_t{y % TILE_SIDE} * TILE_SIDE;
-      for (std::uint32_t x = 0; x < width; ++x) {
+      for (std::uint32_t x = column_from; x < column_to; ++x) {
         const Taps& t = kx.taps[x];
         const std::int32_t* w = kx.weights.data() + t.offset;
         const std::uint32_t end = t.first + t.count;
@@ -320,7 +340,7 @@ DecodedImage resize_tiled(const TiledImage& image, std::uint32_t width, std::uin
           }
         }
         if (a <= 0) continue;
-        store_weighted(out + std::size_t{x} * 4, r, g, b, a);
+        store_weighted(out + std::size_t{x - column_from} * 4, r, g, b, a);
         row.first = std::min(row.first, x);
         row.past = x + 1;
       }
@@ -358,7 +378,7 @@ DecodedImage resize_tiled(const TiledImage& image, std::uint32_t width, std::uin
       const MiddleRow& row = rows[static_cast<std::size_t>(index)];
       const std::int64_t wi = w[i];
       for (std::uint32_t x = row.first; x < row.past; ++x) {
-        const std::uint8_t* p = middle.data() + row.offset + std::size_t{x} * 4;
+        const std::uint8_t* p = middle.data() + row.offset + std::size_t{x - row.base} * 4;
         const std::int64_t wa = wi * p[3];
         acc[x * 4] += wa * p[0];
         acc[x * 4 + 1] += wa * p[1];

@@ -167,11 +167,16 @@ cairo_surface_t* ImageSurfaceCache::surface_for(const std::shared_ptr<const Pixm
     }
   }
   cairo_surface_mark_dirty(surface);
-  if (entries_.size() == IMAGE_SURFACE_CACHE_ENTRIES) {
+  const std::size_t bytes = stride * static_cast<std::size_t>(out_h);
+  while (!entries_.empty() &&
+         (entries_.size() == IMAGE_SURFACE_CACHE_ENTRIES || bytes_ + bytes > IMAGE_SURFACE_CACHE_BYTES)) {
+    bytes_ -= static_cast<std::size_t>(cairo_image_surface_get_stride(entries_.back().surface)) *
+              static_cast<std::size_t>(cairo_image_surface_get_height(entries_.back().surface));
     cairo_surface_destroy(entries_.back().surface);
     entries_.pop_back();
   }
   entries_.insert(entries_.begin(), Entry{pixmap, mirror_x, mirror_y, surface});
+  bytes_ += bytes;
   return surface;
 }
 

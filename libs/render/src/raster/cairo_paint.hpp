@@ -33,6 +33,7 @@ class ImageSurfaceCache {
     cairo_surface_t* surface = nullptr;
   };
   std::vector<Entry> entries_;  // most recently used first
+  std::size_t bytes_ = 0;       // pixel bytes of the entries' surfaces
 };
 
 // A strip of paint space, [lo, hi) along one axis and unbounded along the

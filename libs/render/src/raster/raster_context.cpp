@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include "blur.hpp"
 #include "cairo_paint.hpp"
@@ -271,6 +272,18 @@ struct Layer {
 
 }  // namespace
 
+// The canvas surface of the last context that ended, kept for the next one,
+// and the converted image paints, kept across the thread's contexts.
+struct RasterResources {
+  cairo_surface_t* surface = nullptr;
+  raster::ImageSurfaceCache images;
+  ~RasterResources() {
+    if (surface != nullptr) cairo_surface_destroy(surface);
+  }
+};
+
+std::shared_ptr<RasterResources> make_raster_resources() { return std::make_shared<RasterResources>(); }
+
 struct RasterContext::Impl {
   std::uint16_t width = 1;
   std::uint16_t height = 1;
@@ -283,17 +296,47 @@ struct RasterContext::Impl {
   StrokeSettings stroke;
   std::vector<Layer> layers;
   DeviceBox canvas_ink;
-  raster::ImageSurfaceCache images;
   RasterObserver* observer = nullptr;
+  std::shared_ptr<RasterResources> resources;
+  raster::ImageSurfaceCache own_images;
+  raster::ImageSurfaceCache& images;
 
-  Impl(std::uint16_t w, std::uint16_t h) : width(std::max<std::uint16_t>(w, 1)), height(std::max<std::uint16_t>(h, 1)) {
-    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  Impl(std::uint16_t w, std::uint16_t h, std::shared_ptr<RasterResources> lent)
+      : width(std::max<std::uint16_t>(w, 1)),
+        height(std::max<std::uint16_t>(h, 1)),
+        resources(std::move(lent)),
+        images(resources ? resources->images : own_images) {
+    cairo_surface_t* kept = reused_surface();
+    surface = kept != nullptr ? kept : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cr = cairo_create(surface);
     check();
+    if (kept != nullptr) {
+      // Clearing the whole surface without a clip also marks it clear, as
+      // cairo marks a fresh surface.
+      cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+      cairo_paint(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+      check();
+    }
   }
   ~Impl() {
     cairo_destroy(cr);
-    cairo_surface_destroy(surface);
+    if (resources && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+      if (resources->surface != nullptr) cairo_surface_destroy(resources->surface);
+      resources->surface = surface;
+    } else {
+      cairo_surface_destroy(surface);
+    }
+  }
+
+  // The resources' surface when it has this context's size; taken out of
+  // them, so that two live contexts never share one.
+  cairo_surface_t* reused_surface() {
+    if (!resources || resources->surface == nullptr) return nullptr;
+    cairo_surface_t* kept = std::exchange(resources->surface, nullptr);
+    if (cairo_image_surface_get_width(kept) == width && cairo_image_surface_get_height(kept) == height) return kept;
+    cairo_surface_destroy(kept);
+    return nullptr;
   }
 
   void check() const {
@@ -571,7 +614,9 @@ struct RasterContext::Impl {
 };
 
 RasterContext::RasterContext(std::uint16_t width, std::uint16_t height)
-    : impl_(std::make_unique<Impl>(width, height)) {}
+    : impl_(std::make_unique<Impl>(width, height, nullptr)) {}
+RasterContext::RasterContext(std::uint16_t width, std::uint16_t height, std::shared_ptr<RasterResources> resources)
+    : impl_(std::make_unique<Impl>(width, height, std::move(resources))) {}
 RasterContext::~RasterContext() = default;
 RasterContext::RasterContext(RasterContext&&) noexcept = default;
 RasterContext& RasterContext::operator=(RasterContext&&) noexcept = default;

@@ -4,6 +4,7 @@
 #include <numbers>
 #include <utility>
 
+#include "effects/effect_clip.hpp"
 #include "slide/shape_tree_kinds.hpp"
 #include "vantrel/geom/outline.hpp"
 #include "vantrel/render/render_helpers.hpp"
@@ -37,6 +38,7 @@ struct GroupShadowPass {
   double cx = 0;
   double cy = 0;
   unsigned depth = 0;
+  std::uint32_t group_id = 0;
 };
 
 // The members drawn once more, moved by the shadow's offset and blurred, then
@@ -56,7 +58,11 @@ void draw_group_shadow(const GroupShadowPass& pass, const model::Shadow& shadow)
       shadow.rot_with_shape ? core::Affine::identity() : core::Affine::translate(k * dx, k * dy);
   const core::Affine moved = post * t * local * geom::invert_affine(t);
 
+  // The members are not known before they are drawn, so the blurred layer
+  // is charged the whole canvas.
   RasterContext& raster = pass.canvas.context;
+  const core::Rect canvas{0, 0, double(raster.width()), double(raster.height())};
+  if (!pay_for_blurred_layer(pass.state, pass.group_id, canvas)) return;
   raster.set_transform(core::Affine::identity());
   LayerSettings silhouette;
   silhouette.opacity = static_cast<float>(model::unpack_rgba(colour).a / 255.0);
@@ -100,8 +106,9 @@ void draw_group(SlideRenderState& state, SlideCanvas& canvas, const SlideDrawCon
   const GroupFillScope scope(state, std::move(fill));
 
   if (state.active_count == NORMAL_PASS_COUNTER && group.effects && group.effects->outer_shadow)
-    draw_group_shadow({state, canvas, context, style, children, transform, child_transform, xfrm.cx, xfrm.cy, depth},
-                      *group.effects->outer_shadow);
+    draw_group_shadow(
+        {state, canvas, context, style, children, transform, child_transform, xfrm.cx, xfrm.cy, depth, group.id},
+        *group.effects->outer_shadow);
   for (const model::Shape& child : children)
     draw_shape_tree(state, canvas, context, style, child, child_transform, depth + 1);
 }

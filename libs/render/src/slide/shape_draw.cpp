@@ -173,15 +173,12 @@ void draw_slide_shape(SlideRenderState& state, RasterContext& context, const Sli
     drawing.effect_picture = effect_picture_of(drawing);
     draw_effects_under_shape(drawing);
   }
-  const bool soft_edge = has_effects && drawing.effects->soft_edge.value_or(0) > 0;
-  if (soft_edge) {
-    context.set_transform(core::Affine::identity());
-    context.push_layer({});
-  }
-  if (has_3d) draw_extrusion_and_contour(drawing);
+  const bool soft_edge = has_effects && open_soft_edge(drawing);
+  const double k3 = has_3d ? three_d_length_scale(drawing) : 1.0;
+  if (has_3d) draw_extrusion_and_contour(drawing, k3);
   draw_shape_body(drawing);
   if (has_effects && drawing.effects->fill_overlay && is_painted(drawing.fill)) draw_fill_overlay(drawing);
-  if (has_3d) draw_shape_bevel(drawing);
+  if (has_3d) draw_shape_bevel(drawing, k3);
   if (is_painted(drawing.line.fill)) draw_line_step(drawing);
   if (soft_edge) finish_soft_edge(drawing);
   if (has_effects) draw_inner_shadow(drawing);

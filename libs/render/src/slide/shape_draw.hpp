@@ -87,13 +87,20 @@ std::optional<core::Affine> shape_camera(const model::StyleContext& style, const
 void draw_effects_under_shape(const ShapeDrawing& drawing);
 // The fill overlay drawn over the body.
 void draw_fill_overlay(const ShapeDrawing& drawing);
-// Closes the soft-edge layer that drawing one shape pushed, applying its mask.
+// Opens the soft-edge layer when the effects have a soft edge and the
+// slide's blur budget pays for it; false when no layer was opened.
+bool open_soft_edge(const ShapeDrawing& drawing);
+// Closes the soft-edge layer that open_soft_edge pushed, applying its mask.
 void finish_soft_edge(const ShapeDrawing& drawing);
 void draw_inner_shadow(const ShapeDrawing& drawing);
 
-// 3-D extrusion and contour (under the body) and the bevel (over it).
-void draw_extrusion_and_contour(const ShapeDrawing& drawing);
-void draw_shape_bevel(const ShapeDrawing& drawing);
+// The factor from 3-D lengths in points to the shape's own box units (the
+// group scaling, with any camera projection taken out); 1 when unusable.
+double three_d_length_scale(const ShapeDrawing& drawing);
+// 3-D extrusion and contour (under the body) and the bevel (over it), their
+// lengths scaled by `k3`.
+void draw_extrusion_and_contour(const ShapeDrawing& drawing, double k3);
+void draw_shape_bevel(const ShapeDrawing& drawing, double k3);
 
 // Lays out and draws a text body in `text_rect` under `text_transform`
 // (unit-length axes); `edited` marks the shape being edited.
@@ -108,11 +115,13 @@ void draw_media_placeholder_icon(RasterContext& context, bool video, const core:
 // The icon of an empty chart, table, diagram, media or picture placeholder.
 void draw_placeholder_icon(RasterContext& context, model::PlaceholderType type, const core::Rect& rect);
 
-// Draws a table in its frame (w x h points under `transform`) and returns
-// the area it covered in frame units, when known.
-std::optional<core::Rect> draw_table(RasterContext& context, const model::Presentation& presentation,
-                                     const model::StyleContext& style, const model::Table& table,
-                                     const core::Affine& transform, double w, double h,
+// Draws a table at the size of its grid and rows under `transform` and
+// returns the union of its cell rectangles (table units), none when it has
+// no cells. `fields` is the slide's field resolver; `editing` marks the
+// table being edited in the edit view.
+std::optional<core::Rect> draw_table(SlideRenderState& state, RasterContext& context,
+                                     const model::Presentation& presentation, const model::StyleContext& style,
+                                     const model::Table& table, const core::Affine& transform,
                                      const SlideDrawContext& fields, bool editing);
 
 void render_chart(RasterContext& context, const model::StyleContext& style, const model::Chart& chart,

@@ -78,7 +78,7 @@ void dispatch(const TreeStep& step) {
         } else if constexpr (std::is_same_v<Kind, model::shape_kind::Table>) {
           const bool editing = options.edit_view && options.edited_shape_id == step.shape.id;
           const std::optional<core::Rect> bounds =
-              draw_table(raster, *step.context.presentation, step.style, kind.table, step.transform, cx, cy,
+              draw_table(step.state, raster, *step.context.presentation, step.style, kind.table, step.transform,
                          step.context, editing);
           extend_content_bounds(step.state, step.transform, grown(bounds.value_or(core::Rect{0, 0, cx, cy}), 2));
         } else if constexpr (std::is_same_v<Kind, model::shape_kind::Chart>) {

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "vantrel/core/fault.hpp"
 #include "vantrel/core/numbers.hpp"
@@ -35,11 +37,11 @@ PixelSize slide_canvas_size(double slide_width, double slide_height, const Rende
 }
 
 SlideCanvas create_slide_canvas(double slide_width, double slide_height, const RenderOptions& options,
-                                bool uses_effects) {
+                                bool uses_effects, std::shared_ptr<RasterResources> resources) {
   const PixelSize size = slide_canvas_size(slide_width, slide_height, options);
   const auto width = static_cast<std::uint16_t>(size.width);
   const auto height = static_cast<std::uint16_t>(size.height);
-  SlideCanvas canvas{RasterContext(width, height), width, height, core::Affine{},
+  SlideCanvas canvas{RasterContext(width, height, std::move(resources)), width, height, core::Affine{},
                      uses_effects ? std::uint16_t{0} : options.thread_count};
   if (options.background_color) {
     const Rgba8& c = *options.background_color;

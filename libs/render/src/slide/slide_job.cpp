@@ -1,8 +1,11 @@
 // The guarded slide job and the per-thread slide renderer state.
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
+
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -20,6 +23,23 @@ constexpr std::string_view LOG_TARGET = "vantrel_render::slide";
 
 thread_local std::unique_ptr<SlideRenderState> thread_state;
 thread_local bool thread_state_borrowed = false;
+thread_local std::uint64_t thread_faulted_slides = 0;
+
+// The largest mmap threshold glibc accepts on 64-bit systems (above a
+// square 1920-pixel canvas of 14.7 MB), and how much freed memory the heap keeps.
+constexpr std::size_t SLIDE_MMAP_THRESHOLD_BYTES = std::size_t{32} << 20;
+constexpr std::size_t SLIDE_TRIM_THRESHOLD_BYTES = std::size_t{512} << 20;
+
+// Blocks up to the largest mmap threshold glibc accepts come from the heap,
+// and freed memory is not trimmed below this much, so a slide's large
+// buffers reuse the pages of the previous slide's.
+void keep_slide_memory() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(SLIDE_MMAP_THRESHOLD_BYTES));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(SLIDE_TRIM_THRESHOLD_BYTES));
+  });
+}
 
 // Lends the thread's state to one slide; a second borrow while it is lent is
 // an internal fault. The borrow ends when the guard leaves scope, also when
@@ -70,7 +90,15 @@ RenderedSlide blank_white_slide(const model::Presentation& presentation, const R
 
 }  // namespace
 
+void count_faulted_slide() {
+  PANICKED_SLIDE_COUNT.fetch_add(1);
+  ++thread_faulted_slides;
+}
+
+std::uint64_t thread_faulted_slide_count() { return thread_faulted_slides; }
+
 SlideRenderState& init_slide_render_state() {
+  keep_slide_memory();
   if (!thread_state) thread_state = std::make_unique<SlideRenderState>();
   return *thread_state;
 }
@@ -111,7 +139,7 @@ RenderedSlide render_slide_with_guard(const model::Presentation& presentation, s
     throw;
   } catch (const std::exception&) {
     core::log(core::LogLevel::Error, LOG_TARGET, "rendering slide {} panicked; showing a blank slide", index);
-    PANICKED_SLIDE_COUNT.fetch_add(1);
+    count_faulted_slide();
     reset_slide_render_state();
     return blank_white_slide(presentation, options);
   }

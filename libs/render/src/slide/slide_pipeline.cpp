@@ -14,7 +14,8 @@ SlidePixels render_slide_to_pixmap(SlideRenderState& state, const model::Present
   state.active_count = NORMAL_PASS_COUNTER;
   const bool uses_effects = slide_uses_effects(presentation, slide);
   SlideCanvas canvas =
-      create_slide_canvas(presentation.slide_width, presentation.slide_height, options, uses_effects);
+      create_slide_canvas(presentation.slide_width, presentation.slide_height, options, uses_effects,
+                          state.raster_resources);
   const SlideDrawContext context = make_slide_draw_context(presentation, index, options);
   if (const auto style = model::style_context_for_slide(presentation, slide)) {
     const core::Affine root = canvas.root_transform;

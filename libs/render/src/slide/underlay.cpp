@@ -28,8 +28,8 @@ void draw_slide_underlay(SlideRenderState& state, SlideCanvas& canvas, const Sli
   state.blur_budget = core::WorkBudget{SLIDE_BLUR_AREA_BUDGET};
   state.blur_budget_warned = false;
   state.text_budget = text::TextBudget{core::WorkBudget{text::SLIDE_TEXT_BUDGET}};
-  state.gif_pixel_budget = core::WorkBudget{SLIDE_GIF_PIXEL_BUDGET};
-  state.gif_budget_warned = false;
+  state.picture_pixel_budget = core::WorkBudget{SLIDE_PICTURE_PIXEL_BUDGET};
+  state.picture_budget_warned = false;
   state.table_cell_budget = core::WorkBudget{SLIDE_TABLE_CELL_BUDGET};
   state.table_cell_budget_warned = false;
   const model::Presentation& presentation = *context.presentation;

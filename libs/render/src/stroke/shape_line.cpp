@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "effects/picture_bevel_scene.hpp"
 #include "stroke/outline_paths.hpp"
 #include "vantrel/geom/outline.hpp"
 #include "vantrel/render/line_ends.hpp"
@@ -44,12 +45,6 @@ bool line_ends_apply(const model::Shape& shape, const geom::BuiltGeometry& geome
   if (preset) return false;
   const geom::OutlinePath* stroked = first_stroked_sub_path(geometry.paths);
   return stroked && (stroked->elements.empty() || !sub_path_is_closed(*stroked));
-}
-
-// A picture whose effects carry a bevel and a 3-D scene keeps its line centred.
-bool picture_has_bevel_scene(const model::EffectList* effects) {
-  return effects && effects->bevel_preset && effects->scene3d_xml &&
-         effects->scene3d_xml->find("scene3d") != std::string::npos;
 }
 
 core::Path whole_outline(const geom::BuiltGeometry& geometry) {

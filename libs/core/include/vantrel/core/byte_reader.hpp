@@ -45,7 +45,10 @@ class ByteReader {
   // Reads at an absolute offset without moving.
   std::optional<std::uint8_t> u8_at(std::size_t offset) const;
   std::optional<std::uint16_t> u16le_at(std::size_t offset) const;
+  std::optional<std::int16_t> i16le_at(std::size_t offset) const;
   std::optional<std::uint32_t> u32le_at(std::size_t offset) const;
+  std::optional<std::int32_t> i32le_at(std::size_t offset) const;
+  std::optional<float> f32le_at(std::size_t offset) const;
   std::optional<std::uint16_t> u16be_at(std::size_t offset) const;
   std::optional<std::uint32_t> u32be_at(std::size_t offset) const;
 

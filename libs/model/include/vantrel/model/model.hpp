@@ -14,16 +14,20 @@
 //   style_context.hpp  colour maps, StyleContext, colour resolution
 //   inheritance.hpp    placeholder chain and effective properties
 //   defaults.hpp       default presentation, master, layouts, text styles
+//   chart.hpp          Chart and its records, kind sets, axis scales, waterfall
+//   numfmt.hpp         number-format codes
 //   media.hpp, custom_data.hpp, smartart.hpp, show.hpp, document_info.hpp,
 //   table_style.hpp, animation.hpp, comment.hpp: records kept with the model
 //   limits.hpp         the model's limits
 #pragma once
 
+#include "vantrel/model/chart.hpp"
 #include "vantrel/model/color.hpp"
 #include "vantrel/model/defaults.hpp"
 #include "vantrel/model/drawing.hpp"
 #include "vantrel/model/hyperlink.hpp"
 #include "vantrel/model/inheritance.hpp"
+#include "vantrel/model/numfmt.hpp"
 #include "vantrel/model/presentation.hpp"
 #include "vantrel/model/shape.hpp"
 #include "vantrel/model/style_context.hpp"

@@ -20,6 +20,7 @@
 #include "vantrel/model/media.hpp"
 #include "vantrel/model/shape.hpp"
 #include "vantrel/model/show.hpp"
+#include "vantrel/model/smartart.hpp"
 #include "vantrel/model/table_style.hpp"
 #include "vantrel/model/text.hpp"
 #include "vantrel/model/theme.hpp"
@@ -101,8 +102,9 @@ struct Slide {
   std::optional<Background> background;
   std::optional<Transition> transition;
   std::vector<AnimationEffect> timing;
-  TextBody notes;
-  std::vector<Comment> comments;
+  SharedRecord<TextBody> notes;  // shared by the slides naming one notes part
+  // One shared list per comments part the slide reads, in relationship order.
+  std::vector<SharedRecord<std::vector<Comment>>> comments;
   std::optional<ColorMap> color_map_override;
   std::vector<CustomerDataTag> custom_data;
   std::optional<std::string> extension_xml;

@@ -21,8 +21,8 @@
 
 namespace vantrel::model {
 
-// The chart model of a chart graphic frame; its record lives with the chart
-// readers. A shape owns its chart through this handle.
+// The chart model of a chart graphic frame; its record is defined in
+// chart.hpp. A shape owns its chart through this handle.
 struct Chart;
 
 enum class PlaceholderType : std::uint8_t {

@@ -87,6 +87,30 @@ inline constexpr std::size_t kMaxEmbeddedTypefaceChars = 255;
 inline constexpr std::size_t kMaxEmbeddedFontBytes = 33'554'432;
 // --- end of presentation reader ---
 
+// --- presentation reader periphery: custom data, sections, shows, comments, carried parts ---
+// tags entries of one custDataLst looked at.
+inline constexpr std::size_t kMaxTagsEntries = 100;
+// tag elements of one tags part read.
+inline constexpr std::size_t kMaxTagsPerPart = 10'000;
+// Bytes of tags copied into the model over one reading.
+inline constexpr std::uint64_t kTagBudgetBytes = 67'108'864;
+// Bytes each copied tag is charged beyond its name and value.
+inline constexpr std::uint64_t kTagOverheadBytes = 48;
+// section elements of the section list read.
+inline constexpr std::size_t kMaxSections = 10'000;
+// guide elements of the view properties read.
+inline constexpr std::size_t kMaxGuides = 1'000;
+// Parts carried from the relationships of the package root and the
+// presentation part together (parts they relate to are not counted).
+inline constexpr std::size_t kMaxCarriedParts = 400;
+// cm elements of one comments part read.
+inline constexpr std::size_t kMaxCommentsPerPart = 10'000;
+// reply elements of one reply list read.
+inline constexpr std::size_t kMaxRepliesPerComment = 1'000;
+// Deepest reply level read below a top-level comment.
+inline constexpr std::uint32_t kMaxReplyDepth = 4;
+// --- end of presentation reader periphery ---
+
 // --- shape reader: shape trees, custom geometry, text bodies ---
 // Shapes produced under one shape-reading state before reading stops.
 inline constexpr std::uint64_t kShapeReadBudget = 20'000;
@@ -161,5 +185,26 @@ inline constexpr std::uint32_t kMaxDiagramWalkDepth = 255;
 // Bytes of a diagram layout, quick-style or colours part kept as text.
 inline constexpr std::size_t kMaxDiagramPartBytes = 4'194'304;
 // --- end of shape reader ---
+
+// --- chart readers ---
+// Data points one chart part may keep, shared by all its data sources.
+inline constexpr std::uint64_t kMaxChartPartPoints = 1'000'000;
+// Entries of one data source's point list.
+inline constexpr std::uint64_t kMaxChartSourcePoints = 100'000;
+// pt elements of one data cache looked at.
+inline constexpr std::size_t kMaxChartCachePoints = 100'000;
+// ser elements of one plot group read.
+inline constexpr std::size_t kMaxChartGroupSeries = 1'000;
+// Series one chart part may keep, over all its plot groups.
+inline constexpr std::size_t kMaxChartSeries = 10'000;
+// Element levels searched below a text-properties element for a size or colour.
+inline constexpr std::size_t kMaxChartTextSearchDepth = 9;
+// trendline elements of one series examined.
+inline constexpr std::size_t kMaxChartTrendlines = 16;
+// Point-list entries all chart parts of one reading may keep.
+inline constexpr std::uint64_t kChartPointReadingBudget = 10'000'000;
+// Series all chart parts of one reading may keep.
+inline constexpr std::uint64_t kChartSeriesReadingBudget = 100'000;
+// --- end of chart readers ---
 
 }  // namespace vantrel::pptx::limits

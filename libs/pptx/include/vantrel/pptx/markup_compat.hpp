@@ -13,13 +13,15 @@
 namespace vantrel::pptx {
 
 // Rewrites the descendants of the element (never the element itself).
-// Empty relationships make no AlternateContent count as a 3-D model.
+// Empty relationships make no AlternateContent count as a 3-D model; the
+// index is the one built over the relationships given.
 void resolve_alternate_content(XmlElement& element, std::size_t depth,
-                               std::span<const Relationship> relationships = {});
+                               std::span<const Relationship> relationships = {},
+                               const RelationshipIndex& index = {});
 
 // Whether the element or a descendant (to kMaxModel3dSearchDepth) is a
 // contentPart whose r:id names a 3-D model relationship.
 bool find_model3d_rel_id(const XmlElement& element, std::span<const Relationship> relationships,
-                         std::size_t depth);
+                         const RelationshipIndex& index, std::size_t depth);
 
 }  // namespace vantrel::pptx

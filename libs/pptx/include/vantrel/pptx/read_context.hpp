@@ -2,7 +2,8 @@
 //
 //  load_part_tree      a part's root element with markup compatibility resolved
 //  PartContext         what a reader knows of the part it reads: name,
-//                      relationships, namespace declarations for fragments
+//                      relationships with their index by id (find_relationship),
+//                      namespace declarations for fragments
 //  ReadContext         the state of one reading: package, media registry,
 //                      id counter and the readers' shared caches
 //  ParsedParts         masters, layouts and slides parsed once, and the seed
@@ -16,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vantrel/model/chart.hpp"
+#include "vantrel/model/comment.hpp"
 #include "vantrel/model/custom_data.hpp"
 #include "vantrel/model/smartart.hpp"
 #include "vantrel/pptx/limits.hpp"
@@ -29,6 +32,7 @@ namespace vantrel::pptx {
 struct PartContext {
   std::string part_name;                        // as the caller passed it
   std::vector<Relationship> relationships;      // in the order of the relationships part
+  RelationshipIndex relationship_index;         // over relationships, see index_relationships
   std::vector<XmlAttribute> root_namespaces;    // "xmlns" and "xmlns:*" of the root, in order
   std::vector<XmlAttribute> nested_namespaces;  // prefixed declarations below the root, see build_part_context
 };
@@ -45,6 +49,24 @@ struct DiagramPartEntry {
 // The two lists the chart reader keeps with a chart part; defined by that reader.
 struct ChartSidecarLists;
 
+// What the chart readers may still keep over one reading: point-list entries
+// and series of all chart parts together, and whether a refusal was warned about.
+struct ChartReadingBudgets {
+  std::uint64_t points = limits::kChartPointReadingBudget;
+  std::uint64_t series = limits::kChartSeriesReadingBudget;
+  bool spent = false;
+};
+
+// Comment authors by id; defined by the comments reader.
+struct CommentAuthorMap;
+
+// A comments part read once for the reading: its format and its comments,
+// shared by every slide that names it.
+struct CommentsPartEntry {
+  bool modern = false;
+  model::SharedRecord<std::vector<model::Comment>> comments;
+};
+
 struct ReadContext {
   const Package& package;
   std::uint32_t last_id = 0;  // the last id handed out
@@ -55,11 +77,20 @@ struct ReadContext {
   // The chart reader's sidecar lists by chart part key, and the bytes copied into them.
   std::unordered_map<std::string, std::shared_ptr<const ChartSidecarLists>> chart_sidecar_cache;
   std::uint64_t retained_sidecar_bytes = 0;
+  // Charts by reader ("chart:" or "chartex:") and chart part key, null for a
+  // part that gave none; the chart parts read; the chart readers' budgets.
+  std::unordered_map<std::string, std::shared_ptr<const model::Chart>> chart_cache;
+  std::uint64_t chart_part_reads = 0;
+  ChartReadingBudgets chart_budgets;
   // The custom-data reader's tags by tags part key, the tag bytes copied, and
   // whether its budget is spent.
   std::unordered_map<std::string, std::shared_ptr<const std::vector<model::CustomerDataTag>>> tag_parts;
   std::uint64_t tag_bytes = 0;
   bool tag_budget_spent = false;
+  // Comments parts by part key (none for a part that did not parse), and the
+  // comment authors of the presentation, read on first use.
+  std::unordered_map<std::string, std::optional<CommentsPartEntry>> comment_parts;
+  std::shared_ptr<const CommentAuthorMap> comment_authors;
   // Table cells the reading may still make, and whether the budget has refused.
   std::uint64_t table_cell_budget = limits::kTableCellBudget;
   bool table_cell_budget_spent = false;
@@ -85,6 +116,9 @@ struct ReadContext {
   std::unordered_map<std::string, std::optional<model::SharedRecord<std::string>>> diagram_part_texts;
 };
 
+// The part's first relationship with exactly that id, through its index.
+const Relationship* find_relationship(const PartContext& part, std::string_view id);
+
 // The next id of the one id space; at 0xFFFFFFFF the counter stays there.
 std::uint32_t take_next_id(ReadContext& ctx);
 
@@ -92,7 +126,7 @@ std::uint32_t take_next_id(ReadContext& ctx);
 // relationships; none when the part is absent, too large or malformed.
 std::optional<XmlElement> load_part_tree(const Package& package, std::string_view part_name);
 
-// The part's relationships and namespace declarations. Nested declarations
+// The part's relationships with their index and its namespace declarations. Nested declarations
 // are the prefixed ones below the root (at most kMaxNestedNamespaces, down to
 // kMaxNamespaceWalkDepth), without prefixes the root declares or that are
 // bound to two different values below it.

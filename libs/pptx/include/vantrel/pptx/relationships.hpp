@@ -1,11 +1,15 @@
 // Relationships: the records of a part's _rels/<file>.rels part, with every
-// internal target already resolved to a part name, and the name filter the
-// chart reader uses to choose the related parts it keeps with a chart.
+// internal target already resolved to a part name, their index by id, and the
+// name filter the chart reader uses to choose the related parts it keeps with
+// a chart.
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "vantrel/pptx/package.hpp"
@@ -40,8 +44,21 @@ std::string resolve_relationship_target(std::string_view base, std::string_view 
 // The non-empty pieces of a text split at "/".
 std::vector<std::string_view> collect_path_segments(std::string_view path);
 
-// The first record whose id equals the given id byte for byte.
-const Relationship* find_relationship(std::span<const Relationship> relationships, std::string_view id);
+// Hash of ids that also looks up by string_view.
+struct RelationshipIdHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+};
+
+// Relationship ids to the position of the first record with that id.
+using RelationshipIndex = std::unordered_map<std::string, std::size_t, RelationshipIdHash, std::equal_to<>>;
+
+RelationshipIndex index_relationships(std::span<const Relationship> relationships);
+
+// The first record whose id equals the given id byte for byte, through the
+// index built over exactly these records.
+const Relationship* find_relationship(std::span<const Relationship> relationships, const RelationshipIndex& index,
+                                      std::string_view id);
 
 // Whether a part may be kept with a chart: under ppt/media, ppt/charts,
 // ppt/drawings or ppt/embeddings, and not itself a chart part

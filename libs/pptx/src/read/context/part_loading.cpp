@@ -40,6 +40,10 @@ void drop_shadowed_namespaces(std::vector<XmlAttribute>& list, const std::unorde
 
 }  // namespace
 
+const Relationship* find_relationship(const PartContext& part, std::string_view id) {
+  return find_relationship(part.relationships, part.relationship_index, id);
+}
+
 std::uint32_t take_next_id(ReadContext& ctx) {
   if (ctx.last_id != kMaxId) ++ctx.last_id;
   return ctx.last_id;
@@ -49,7 +53,7 @@ std::optional<XmlElement> load_part_tree(const Package& package, std::string_vie
   auto root = parse_xml_part(package, part_name);
   if (!root) return std::nullopt;
   const auto relationships = read_part_relationships(package, part_name);
-  resolve_alternate_content(*root, 0, relationships);
+  resolve_alternate_content(*root, 0, relationships, index_relationships(relationships));
   return root;
 }
 
@@ -65,6 +69,7 @@ PartContext build_part_context(const Package& package, std::string_view part_nam
   ctx.root_namespaces = root_namespace_declarations(root);
   ctx.part_name = std::string(part_name);
   ctx.relationships = read_part_relationships(package, part_name);
+  ctx.relationship_index = index_relationships(ctx.relationships);
   std::unordered_map<std::string, std::string> seen;
   std::unordered_set<std::string> conflicts;
   for (const XmlNode& node : root.children)

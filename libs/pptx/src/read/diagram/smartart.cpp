@@ -39,7 +39,7 @@ std::optional<model::SharedRecord<std::string>> shared_rel_part(ReadContext& ctx
                                                                 const XmlElement& rel_ids,
                                                                 std::string_view attribute) {
   const std::optional<std::string_view> id = attr(rel_ids, attribute);
-  const Relationship* relationship = id ? find_relationship(part.relationships, *id) : nullptr;
+  const Relationship* relationship = id ? find_relationship(part, *id) : nullptr;
   if (relationship == nullptr) return std::nullopt;
   std::string key = normalize_part_name(relationship->target_part);
   if (const auto found = ctx.diagram_part_texts.find(key); found != ctx.diagram_part_texts.end())
@@ -56,7 +56,7 @@ std::optional<std::string> read_diagram_rel_part(const PartContext& part, const 
                                                  const Package& package, std::string_view attribute) {
   const std::optional<std::string_view> id = attr(rel_ids, attribute);
   if (!id) return std::nullopt;
-  const Relationship* relationship = find_relationship(part.relationships, *id);
+  const Relationship* relationship = find_relationship(part, *id);
   if (relationship == nullptr) return std::nullopt;
   const auto bytes = part_bytes(package, relationship->target_part);
   if (!bytes || bytes->size() > limits::kMaxDiagramPartBytes) return std::nullopt;

@@ -65,7 +65,7 @@ std::optional<std::uint32_t> register_embedded_font_part(const XmlElement& embed
   if (face_element == nullptr) return std::nullopt;
   const auto rid = attr(*face_element, "r:id");
   if (!rid) return std::nullopt;
-  const Relationship* rel = find_relationship(part.relationships, *rid);
+  const Relationship* rel = find_relationship(part, *rid);
   if (rel == nullptr) return std::nullopt;
   const auto bytes = part_bytes(ctx.package, rel->target_part);
   if (!bytes) return std::nullopt;

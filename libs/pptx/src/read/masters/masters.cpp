@@ -45,7 +45,7 @@ void read_text_styles(ReadContext& ctx, const PartContext& part, const XmlElemen
 std::vector<std::string> layout_candidates(const XmlElement& root, const PartContext& part) {
   std::vector<std::string> names;
   if (const XmlElement* list = child(root, "sldLayoutIdLst"))
-    names = collect_rid_targets(list->children, "sldLayoutId", part.relationships);
+    names = collect_rid_targets(list->children, "sldLayoutId", part);
   std::unordered_set<std::string> listed;
   for (const std::string& name : names) listed.insert(normalize_part_name(name));
   for (const Relationship& rel : part.relationships)

@@ -42,12 +42,12 @@ void keep_first_of_each_part(std::vector<T>& list, KeyOf key_of) {
 }  // namespace
 
 std::vector<std::string> collect_rid_targets(std::span<const XmlNode> children, std::string_view local,
-                                             std::span<const Relationship> relationships) {
+                                             const PartContext& part) {
   std::vector<std::string> out;
   for (const XmlNode& node : children) {
     const auto* element = std::get_if<XmlElement>(&node);
     if (element == nullptr || local_name(element->name) != local) continue;
-    if (const Relationship* rel = find_relationship(relationships, attr(*element, "r:id").value_or("")))
+    if (const Relationship* rel = find_relationship(part, attr(*element, "r:id").value_or("")))
       out.push_back(rel->target_part);
   }
   return out;
@@ -55,7 +55,7 @@ std::vector<std::string> collect_rid_targets(std::span<const XmlNode> children, 
 
 std::vector<std::string> collect_master_targets(std::span<const XmlNode> children, std::string_view local,
                                                 const PartContext& part) {
-  return collect_rid_targets(children, local, part.relationships);
+  return collect_rid_targets(children, local, part);
 }
 
 std::vector<std::string> collect_rel_targets_of_type(std::span<const Relationship> relationships,
@@ -75,7 +75,7 @@ void dedupe_slide_ids(std::vector<SlideIdRef>& refs) {
 }
 
 std::optional<SlideIdRef> read_slide_id(const PartContext& part, const XmlElement& element) {
-  const Relationship* rel = find_relationship(part.relationships, attr(element, "r:id").value_or(""));
+  const Relationship* rel = find_relationship(part, attr(element, "r:id").value_or(""));
   if (rel == nullptr) return std::nullopt;
   SlideIdRef ref;
   ref.id = core::saturating_int_cast<std::uint32_t>(attr_i64(element, "id").value_or(0));

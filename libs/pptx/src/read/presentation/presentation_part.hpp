@@ -24,9 +24,9 @@ struct SlideIdRef {
 };
 
 // The target of each element with the given local name whose r:id names one
-// of the relationships (the first with that id), in order.
+// of the part's relationships (the first with that id), in order.
 std::vector<std::string> collect_rid_targets(std::span<const XmlNode> children, std::string_view local,
-                                             std::span<const Relationship> relationships);
+                                             const PartContext& part);
 std::vector<std::string> collect_master_targets(std::span<const XmlNode> children, std::string_view local,
                                                 const PartContext& part);
 // The target of every relationship with that type name, in file order.

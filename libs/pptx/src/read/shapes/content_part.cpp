@@ -10,7 +10,7 @@ std::optional<model::Shape> read_content_part(ReadContext& ctx, const PartContex
                                               const XmlElement& content_part) {
   const auto rel_id = attr(content_part, "r:id");
   if (!rel_id || rel_id->empty()) return std::nullopt;
-  const Relationship* relationship = find_relationship(part.relationships, *rel_id);
+  const Relationship* relationship = find_relationship(part, *rel_id);
   if (relationship == nullptr || !is_model3d_relationship(*relationship)) return std::nullopt;
   // The model is registered before the shape takes its id.
   const auto model_id = register_media_part(ctx, relationship->target_part);

@@ -73,14 +73,15 @@ std::optional<DiagramPartEntry> load_diagram_part(ReadContext& ctx, std::string_
 }
 
 const Relationship* relationship_of(const PartContext& part, std::optional<std::string_view> id) {
-  return id ? find_relationship(part.relationships, *id) : nullptr;
+  return id ? find_relationship(part, *id) : nullptr;
 }
 
 void attach_pictures(ReadContext& ctx, std::string_view data_part, const XmlElement& data_root,
                      model::SmartArtDiagram& diagram) {
   const std::vector<Relationship> relationships = read_part_relationships(ctx.package, data_part);
+  const RelationshipIndex index = index_relationships(relationships);
   for (const DiagramPicturePoint& picture : read_diagram_picture_points(data_root)) {
-    const Relationship* relationship = find_relationship(relationships, picture.relationship_id);
+    const Relationship* relationship = find_relationship(relationships, index, picture.relationship_id);
     if (relationship == nullptr || relationship->external) continue;
     const std::optional<std::uint32_t> media = register_media_part(ctx, relationship->target_part);
     if (picture.node_index < diagram.nodes.size()) diagram.nodes[picture.node_index].picture = media;

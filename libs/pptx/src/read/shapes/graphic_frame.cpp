@@ -1,11 +1,13 @@
 // Graphic frames (graphicFrame): the frame's identity and transform, then
-// its content recognised in order: a table, a SmartArt diagram expanded into
+// its content recognised in order: a table, a chart, a SmartArt diagram expanded into
 // a group, else an opaque frame that keeps its XML, a label, a preview
 // picture and the parts it refers to.
 #include <string_view>
+#include <utility>
 
 #include "graphic_frame_readers.hpp"
 #include "shape_tree_readers.hpp"
+#include "vantrel/pptx/chart_reader.hpp"
 #include "vantrel/pptx/limits.hpp"
 
 namespace vantrel::pptx::shapes {
@@ -21,6 +23,12 @@ model::Shape read_graphic_frame(ReadContext& ctx, const PartContext& part, Shape
       return shape;
     }
     const std::string_view uri = attr(*graphic_data, "uri").value_or("");
+    if (const XmlElement* chart_element = child(*graphic_data, "chart")) {
+      if (auto chart = read_frame_chart(ctx, part, *chart_element, uri)) {
+        shape.kind = model::shape_kind::Chart{std::move(chart)};
+        return shape;
+      }
+    }
     if (uri.ends_with("/diagram") && depth <= limits::kMaxDiagramFrameDepth &&
         read_diagram_frame(ctx, part, shape, *graphic_data, depth))
       return shape;

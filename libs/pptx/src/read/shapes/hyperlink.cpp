@@ -85,7 +85,7 @@ std::optional<HyperlinkKind> read_kind(const ReadContext& ctx, std::string_view 
 std::optional<model::HyperlinkAction> read_hyperlink_action(ReadContext& ctx, const PartContext& part,
                                                             const XmlElement& element) {
   const Relationship* relationship = nullptr;
-  if (const auto id = attr(element, "r:id")) relationship = find_relationship(part.relationships, *id);
+  if (const auto id = attr(element, "r:id")) relationship = find_relationship(part, *id);
   auto kind = read_kind(ctx, attr(element, "action").value_or(""), relationship);
   if (!kind) return std::nullopt;
 

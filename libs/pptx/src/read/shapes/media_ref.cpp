@@ -18,7 +18,7 @@ const Relationship* referenced_relationship(const PartContext& part, const XmlEl
                                             std::string_view attribute) {
   const auto id = attr(element, attribute);
   if (!id || id->empty()) return nullptr;
-  return find_relationship(part.relationships, *id);
+  return find_relationship(part, *id);
 }
 
 std::optional<std::uint32_t> register_target(ReadContext& ctx, const Relationship& relationship) {

@@ -23,6 +23,7 @@ VmlImages read_vml_images(const Package& package, std::string_view part_name) {
   const std::optional<XmlElement> root = parse_xml_part(package, part_name);
   if (!root) return images;
   const std::vector<Relationship> relationships = read_part_relationships(package, part_name);
+  const RelationshipIndex index = index_relationships(relationships);
   std::vector<const XmlElement*> vml_shapes;
   collect_descendants(*root, "shape", 0, vml_shapes);
   for (const XmlElement* vml_shape : vml_shapes) {
@@ -33,7 +34,7 @@ VmlImages read_vml_images(const Package& package, std::string_view part_name) {
     std::optional<std::string_view> rel_id = attr(*image_data, "relid");
     if (!rel_id) rel_id = attr(*image_data, "r:id");
     if (!rel_id) continue;
-    const Relationship* relationship = find_relationship(relationships, *rel_id);
+    const Relationship* relationship = find_relationship(relationships, index, *rel_id);
     if (relationship == nullptr || relationship->external) continue;
     images.emplace(std::string(*id), relationship->target_part);
   }
@@ -107,7 +108,7 @@ std::optional<std::uint32_t> find_vml_preview(ReadContext& ctx, const PartContex
 
 std::optional<model::RelatedPart> next_related_part(std::string_view id, const PartContext& part,
                                                     ReadContext& ctx) {
-  const Relationship* relationship = find_relationship(part.relationships, id);
+  const Relationship* relationship = find_relationship(part, id);
   if (relationship == nullptr || relationship->external) return std::nullopt;
   if (!read_part_relationships(ctx.package, relationship->target_part).empty()) return std::nullopt;
   const std::optional<std::uint32_t> media = relationship->type_name == "diagramData"

@@ -49,7 +49,8 @@ const XmlElement* first_body_placeholder_text(const XmlElement& sp_tree) {
 
 }  // namespace
 
-std::optional<model::TextBody> read_notes_text(ReadContext& ctx, std::string_view notes_part, NotesCache& cache) {
+std::optional<model::SharedRecord<model::TextBody>> read_notes_text(ReadContext& ctx, std::string_view notes_part,
+                                                                   NotesCache& cache) {
   std::string key = normalize_part_name(notes_part);
   if (const auto it = cache.find(key); it != cache.end()) return it->second;
   const auto root = load_part_tree(ctx.package, notes_part);
@@ -63,8 +64,9 @@ std::optional<model::TextBody> read_notes_text(ReadContext& ctx, std::string_vie
     text.list_style = {};
     if (model::paragraphs_are_empty(text)) text = {};
   }
-  cache.emplace(std::move(key), text);
-  return text;
+  model::SharedRecord<model::TextBody> shared(std::move(text));
+  cache.emplace(std::move(key), shared);
+  return shared;
 }
 
 std::optional<model::Slide> read_slide(ReadContext& ctx, const SlideEntry& entry, SlideStepContext& step) {

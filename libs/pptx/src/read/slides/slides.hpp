@@ -22,8 +22,9 @@ struct SlideEntry {
   std::uint32_t slide_id = 0;  // taken from the id counter
 };
 
-// Notes part key to its text, so that slides sharing one notes part read it once.
-using NotesCache = std::unordered_map<std::string, model::TextBody>;
+// Notes part key to its text, so that slides sharing one notes part read it
+// once and hold one copy.
+using NotesCache = std::unordered_map<std::string, model::SharedRecord<model::TextBody>>;
 
 // What every slide of one reading is read against.
 struct SlideStepContext {
@@ -39,6 +40,6 @@ std::optional<model::Slide> read_slide(ReadContext& ctx, const SlideEntry& entry
 
 // The first body placeholder's text of a notes slide, without its list
 // style; none when the part is missing or malformed (nothing is cached then).
-std::optional<model::TextBody> read_notes_text(ReadContext& ctx, std::string_view notes_part, NotesCache& cache);
+std::optional<model::SharedRecord<model::TextBody>> read_notes_text(ReadContext& ctx, std::string_view notes_part, NotesCache& cache);
 
 }  // namespace vantrel::pptx

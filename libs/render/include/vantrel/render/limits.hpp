@@ -30,6 +30,9 @@ inline constexpr double MAX_BLUR_DEVIATION = 500.0;
 inline constexpr double MAX_OUTLINE_DEVICE_EXTENT = 10'000'000.0;
 // Converted image paints a context keeps for reuse.
 inline constexpr std::size_t IMAGE_SURFACE_CACHE_ENTRIES = 8;
+// Bytes of converted image paints kept beyond the most recent one; the
+// cache outlives a context when a thread's raster resources hold it.
+inline constexpr std::size_t IMAGE_SURFACE_CACHE_BYTES = std::size_t{16} << 20;
 
 // ---- end of raster context and PNG encoding ----
 
@@ -69,12 +72,14 @@ inline constexpr std::uint64_t SLIDE_WORK_BUDGET = 2'000'000'000;
 // effect is drawn without.
 inline constexpr std::uint64_t SLIDE_BLUR_AREA_BUDGET = 400'000'000;
 
-// GIF pixels one slide may decode, summed over the GIFs decoded for it (not
-// those the picture cache serves), each counting the size it is brought to:
-// a 4096 x 4096 picture. A GIF's logical screen may be far larger than what
-// its data draws, so this is the one picture cost its data does not bound.
-// Past it the GIF is drawn as missing.
-inline constexpr std::uint64_t SLIDE_GIF_PIXEL_BUDGET = 16'777'216;
+// Picture pixels one slide may decode where the picture's data does not
+// bound them, summed over the pictures decoded for it (not those the picture
+// cache serves): a GIF counts the size it is brought to (its logical screen
+// may be far larger than what its frames draw); a TIFF, a WebP and a JPEG
+// of several scans, arithmetic coding or too few bytes their declared size,
+// which their decoders allocate and fill however few bytes describe it:
+// a 4096 x 4096 picture. Past it the picture is drawn as missing.
+inline constexpr std::uint64_t SLIDE_PICTURE_PIXEL_BUDGET = 16'777'216;
 
 // Table cells one slide may lay out (to measure a row or to draw its text);
 // cells past it keep their fills and borders but lose their text.
@@ -93,5 +98,22 @@ inline constexpr std::size_t MAX_DECORATION_DASHES = 10'000;
 inline constexpr std::uint64_t MAX_WAVE_STEPS = 20'000;
 
 // ---- end of text drawing ----
+
+// ---- 3-D shading ----
+
+// Longer side, in pixels, of the raster a bevel is shaded in.
+inline constexpr double MAX_BEVEL_RASTER_SIDE = 512.0;
+// Points of one flattened contour that get extrusion walls; a longer contour
+// gets none.
+inline constexpr std::size_t MAX_EXTRUSION_CONTOUR_POINTS = 4096;
+// Shortest projected extrusion depth, in device pixels, that is drawn.
+inline constexpr double MIN_EXTRUSION_OFFSET_PIXELS = 0.25;
+// Work units one extrusion face costs beside its device area: the work of
+// one small fill and one stroke, in the units of the slide's work budget
+// (one point-to-segment test of a bevel); measured at 8 to 30 microseconds a
+// face against 5 to 9 nanoseconds a test.
+inline constexpr std::uint64_t EXTRUSION_FACE_COST = 2'000;
+
+// ---- end of 3-D shading ----
 
 }  // namespace vantrel::render

@@ -26,8 +26,8 @@ using PixmapHandle = std::shared_ptr<const Pixmap>;
 
 // The picture of `media` for drawing with its longer side at `wanted_size`
 // device pixels, with `effects` applied; none when it cannot be decoded, or
-// when it is a GIF that the calling thread's slide budget of GIF pixels
-// (SlideRenderState) can no longer pay.
+// when the calling thread's slide budget of picture pixels (SlideRenderState)
+// can no longer pay for what its data does not bound.
 std::optional<PixmapHandle> decode_picture_cached(const model::SharedBytes& media,
                                                   double wanted_size, const ImageEffects& effects);
 

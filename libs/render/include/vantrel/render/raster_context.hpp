@@ -22,6 +22,12 @@
 // fault. Layers nested deeper than MAX_LAYER_DEPTH (limits.hpp) are counted
 // but draw as part of the layer below, so pushes and pops still pair up.
 //
+// Raster resources, when a context is made with them, lend it a canvas
+// surface kept from an earlier context of the same size; the surface is
+// cleared to the state of a fresh one and goes back to the resources when
+// the context ends, so a thread drawing canvas after canvas does not map and
+// fault in fresh memory for each.
+//
 // An observer, when one is set (tests set one; nothing else does), hears of
 // every fill, rectangle fill, stroke, layer push and layer pop as it is
 // asked, drawable or not, with the state in force.
@@ -163,10 +169,16 @@ struct RasterObserver {
   std::function<void(const DrawEvent&)> on_call;
 };
 
+// What one thread's contexts reuse; not shared between threads.
+struct RasterResources;
+std::shared_ptr<RasterResources> make_raster_resources();
+
 class RasterContext {
  public:
   // A transparent canvas of the given size (each side at least 1).
   RasterContext(std::uint16_t width, std::uint16_t height);
+  // The same, on a surface lent by the resources (null: a fresh surface).
+  RasterContext(std::uint16_t width, std::uint16_t height, std::shared_ptr<RasterResources> resources);
   ~RasterContext();
   RasterContext(RasterContext&&) noexcept;
   RasterContext& operator=(RasterContext&&) noexcept;

@@ -22,6 +22,7 @@
 #include "vantrel/model/presentation.hpp"
 #include "vantrel/model/shape.hpp"
 #include "vantrel/render/limits.hpp"
+#include "vantrel/render/raster_context.hpp"
 #include "vantrel/render/rendered_slide.hpp"
 #include "vantrel/text/body_layout.hpp"
 #include "vantrel/text/fields.hpp"
@@ -116,6 +117,9 @@ inline constexpr std::uint8_t GROUP_SHADOW_PASS_COUNTER = 1;
 struct SlideRenderState {
   // Device-pixel area the drawn content covered; cleared before each slide.
   std::optional<core::Rect> content_bounds;
+  // What the thread's canvases reuse from slide to slide (the canvas
+  // surface); every canvas starts as clean as a fresh one.
+  std::shared_ptr<RasterResources> raster_resources = make_raster_resources();
   // Set by the underlay, read for shapes that use the slide background.
   std::optional<RecordedBackground> slide_background;
   // Set for the members of one group, read for members with a group fill.
@@ -140,10 +144,10 @@ struct SlideRenderState {
   // Characters the slide's text layout may still lay out; refilled with the
   // above.
   text::TextBudget text_budget{core::WorkBudget{text::SLIDE_TEXT_BUDGET}};
-  // GIF pixels the slide may still decode, and whether its one warning
+  // Picture pixels the slide may still decode, and whether its one warning
   // about running out was logged; refilled with the above.
-  core::WorkBudget gif_pixel_budget{SLIDE_GIF_PIXEL_BUDGET};
-  bool gif_budget_warned = false;
+  core::WorkBudget picture_pixel_budget{SLIDE_PICTURE_PIXEL_BUDGET};
+  bool picture_budget_warned = false;
   // Table cells the slide may still lay out, and whether its one warning
   // about running out was logged; refilled with the above.
   core::WorkBudget table_cell_budget{SLIDE_TABLE_CELL_BUDGET};
@@ -153,6 +157,13 @@ struct SlideRenderState {
 // Slides whose rendering faulted in this process; only ever increased.
 extern std::atomic<std::uint64_t> PANICKED_SLIDE_COUNT;
 
+// Counts a faulted slide of the calling thread: in PANICKED_SLIDE_COUNT and
+// in the thread's own count, by which a caller drawing slides on several
+// threads tells which slide faulted.
+void count_faulted_slide();
+// Slides that faulted on the calling thread.
+std::uint64_t thread_faulted_slide_count();
+
 // Renders slide `index` (0-based). Never fails towards the caller: an index
 // past the last slide gives an empty image (width and height 0), and a
 // faulted slide an opaque white one, counted in PANICKED_SLIDE_COUNT.
@@ -160,7 +171,11 @@ extern std::atomic<std::uint64_t> PANICKED_SLIDE_COUNT;
 RenderedSlide render_slide_guarded(const model::Presentation& presentation, std::size_t index,
                                    const RenderOptions& options);
 
-// The calling thread's state, created with the defaults on first use.
+// The calling thread's state, created with the defaults on first use. The
+// first state of the process also sets the allocator's thresholds once, so
+// that the large blocks of a slide (canvas, layers, pixels, PNG buffers)
+// are kept and reused rather than returned to the system and faulted in
+// again for every slide.
 SlideRenderState& init_slide_render_state();
 // Replaces the calling thread's state with a fresh default one.
 void reset_slide_render_state();

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,9 +62,9 @@ bool slide_uses_effects(const model::Presentation& presentation, const model::Sl
 PixelSize slide_canvas_size(double slide_width, double slide_height, const RenderOptions& options);
 
 // A canvas of `slide_canvas_size`, painted with the options' background
-// colour when one is set.
+// colour when one is set; its surface lent by `resources` when given.
 SlideCanvas create_slide_canvas(double slide_width, double slide_height, const RenderOptions& options,
-                                bool uses_effects);
+                                bool uses_effects, std::shared_ptr<RasterResources> resources = nullptr);
 
 SlideDrawContext make_slide_draw_context(const model::Presentation& presentation, std::size_t index,
                                          const RenderOptions& options);

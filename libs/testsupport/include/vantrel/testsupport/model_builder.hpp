@@ -1,7 +1,13 @@
 // A small builder of in-memory document models, so that tests of the model's
 // resolvers read like the situations they describe: one master with one
 // layout and one slide, each with the shapes, colour maps and backgrounds a
-// test gives.
+// test gives; and tables, row by row:
+//
+//   model::Shape frame = TableBuilder()
+//       .grid({60, 60}).style("medium2-accent1").flags({.first_row = true, .band_row = true})
+//       .row(20).cell(single_run_body("Name")).cell(single_run_body("Value"))
+//       .row(20).cell(body, {.fill = solid_rgb(RED)}).covered({.h_merge = true})
+//       .frame(7, {10, 10, 120, 40});
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -56,5 +62,44 @@ model::ShapeStyle style_refs(std::uint32_t fill_idx, std::uint32_t line_idx,
                              model::Color color = model::scheme_color(model::SchemeColor::accent1));
 model::Fill solid_rgb(model::PackedColor color);
 model::ColorMap color_map(std::vector<std::pair<std::string, std::string>> entries);
+
+// The six flags of a table.
+struct TableFlags {
+  bool first_row = false;
+  bool first_col = false;
+  bool last_row = false;
+  bool last_col = false;
+  bool band_row = false;
+  bool band_col = false;
+};
+
+// A cell's spans and merge flags.
+struct CellSpan {
+  std::uint32_t grid_span = 1;
+  std::uint32_t row_span = 1;
+  bool h_merge = false;
+  bool v_merge = false;
+};
+
+class TableBuilder {
+ public:
+  TableBuilder& grid(std::vector<double> column_widths);
+  TableBuilder& style(std::string style_id);
+  TableBuilder& flags(TableFlags flags);
+  TableBuilder& background(model::Fill fill);
+  // Opens a new row of the declared height; later cells go into it.
+  TableBuilder& row(double height);
+  TableBuilder& cell(model::TextBody body, model::TableCellProperties properties = {}, CellSpan span = {});
+  // A cell covered by another cell's span, without text.
+  TableBuilder& covered(CellSpan span);
+
+  const model::Table& get() const { return table_; }
+  model::Table build() const { return table_; }
+  // A table graphic frame holding the table.
+  model::Shape frame(std::uint32_t id, model::Transform2D transform) const;
+
+ private:
+  model::Table table_;
+};
 
 }  // namespace vantrel::testsupport

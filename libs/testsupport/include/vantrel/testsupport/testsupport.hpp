@@ -5,9 +5,11 @@
 //  log_capture.hpp   LogCapture: the messages logged while it lives
 //  text_body_builder.hpp  TextBodyBuilder: model text bodies, a line per run
 //  font_db_builder.hpp    font_db_with_fonts: font databases over chosen files
+//  metafile_writer.hpp    EmfRecord, emf_file: EMF records and files with little-endian fields
 #pragma once
 #include "vantrel/testsupport/deck_builder.hpp"
 #include "vantrel/testsupport/font_db_builder.hpp"
 #include "vantrel/testsupport/log_capture.hpp"
+#include "vantrel/testsupport/metafile_writer.hpp"
 #include "vantrel/testsupport/text_body_builder.hpp"
 #include "vantrel/testsupport/zip_writer.hpp"
