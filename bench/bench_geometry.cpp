@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "vantrel/geom/morph.hpp"
 #include "vantrel/geom/outline.hpp"
 #include "vantrel/geom/preset.hpp"
 #include "vantrel/model/shape.hpp"
@@ -58,5 +59,25 @@ void BM_PresetOutline(benchmark::State& state, const model::Shape& shape) {
   }
   return true;
 }();
+
+geom::BuiltGeometry preset_outline(const char* name) {
+  model::Shape shape;
+  shape.geometry = model::PresetGeometry{name, {}};
+  return geom::build_shape_outline(shape, BOX_WIDTH, BOX_HEIGHT);
+}
+
+// Planning the morph of a gear into a cloud, and evaluating that plan.
+void BM_PrepareMorphGear9Cloud(benchmark::State& state) {
+  const geom::BuiltGeometry gear = preset_outline("gear9");
+  const geom::BuiltGeometry cloud = preset_outline("cloud");
+  for (auto _ : state) benchmark::DoNotOptimize(geom::prepare_morph(gear, cloud));
+}
+BENCHMARK(BM_PrepareMorphGear9Cloud);
+
+void BM_MorphAtGear9Cloud(benchmark::State& state) {
+  const geom::MorphPlan plan = geom::prepare_morph(preset_outline("gear9"), preset_outline("cloud"));
+  for (auto _ : state) benchmark::DoNotOptimize(geom::morph_at(plan, 0.5, {1, 1}, {1, 1}));
+}
+BENCHMARK(BM_MorphAtGear9Cloud);
 
 }  // namespace

@@ -15,15 +15,6 @@
 
 namespace ordune {
 
-// How a run with workers went, for profiling: font-database changes that
-// waited for earlier slides and their total wait, and slides drawn again.
-struct PoolStats {
-  std::size_t workers = 0;
-  std::uint64_t turn_waits = 0;
-  std::uint64_t turn_wait_micros = 0;
-  std::uint64_t redrawn = 0;
-};
-
 struct ConversionSteps {
   // Sets `has_entry` when the directory holds any entry; an error when it
   // cannot be listed. Errors while fetching the first entry count as an entry.
@@ -35,11 +26,6 @@ struct ConversionSteps {
   std::vector<std::uint8_t> (*encode_slide)(const vantrel::render::RenderedSlide& slide, std::size_t index);
   std::error_code (*write_slide_file)(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                                       std::size_t index);
-  // Threads that may draw slides: the usable cores, at most 8; 1 draws every
-  // slide on the main thread.
-  std::size_t (*drawing_threads)();
-  // Called after the last slide of a run with workers.
-  void (*pool_finished)(const PoolStats& stats);
 };
 
 // The steps as they really run.

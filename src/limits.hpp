@@ -9,10 +9,6 @@ namespace ordune {
 inline constexpr std::uint64_t MAX_INPUT_BYTES = 268'435'456;
 // Most slides a presentation may have.
 inline constexpr std::size_t MAX_SLIDES = 2000;
-// Most worker threads that draw slides ahead of the main thread.
-inline constexpr std::size_t MAX_WORKER_THREADS = 8;
-// Stack of a worker thread when the main thread's stack is unlimited.
-inline constexpr std::size_t WORKER_STACK_WHEN_UNLIMITED = std::size_t{8} << 20;
 // The longer slide side in pixels.
 inline constexpr double LONGER_SIDE_PIXELS = 1920.0;
 

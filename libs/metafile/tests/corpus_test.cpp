@@ -15,6 +15,7 @@
 #include "vantrel/core/byte_reader.hpp"
 #include "vantrel/metafile/player.hpp"
 #include "vantrel/pptx/package.hpp"
+#include "vantrel/testsupport/corpus_index.hpp"
 
 namespace vantrel::metafile {
 namespace {
@@ -26,18 +27,7 @@ constexpr std::uint32_t EMF_PLUS = 0x2B464D45;
 
 std::vector<std::string> corpus_decks(const fs::path& folder) {
   std::vector<std::string> decks;
-  std::ifstream index(folder / "INDEX.tsv");
-  std::string line;
-  std::getline(index, line);
-  while (std::getline(index, line)) {
-    std::istringstream fields(line);
-    std::string path, bytes, slides, features;
-    std::getline(fields, path, '\t');
-    std::getline(fields, bytes, '\t');
-    std::getline(fields, slides, '\t');
-    std::getline(fields, features, '\t');
-    decks.push_back(path);
-  }
+  for (const testsupport::CorpusEntry& entry : testsupport::read_corpus_index(folder)) decks.push_back(entry.path);
   return decks;
 }
 

@@ -18,6 +18,7 @@
 
 #include "vantrel/pptx/chart_reader.hpp"
 #include "vantrel/pptx/read_presentation.hpp"
+#include "vantrel/testsupport/corpus_index.hpp"
 
 namespace vantrel::pptx {
 namespace {
@@ -46,18 +47,8 @@ void count_shapes(const std::vector<model::Shape>& shapes, ChartFigures& figures
 
 std::vector<std::string> chart_decks(const fs::path& folder) {
   std::vector<std::string> decks;
-  std::ifstream index(folder / "INDEX.tsv");
-  std::string line;
-  std::getline(index, line);
-  while (std::getline(index, line)) {
-    std::istringstream fields(line);
-    std::string path, bytes, slides, features;
-    std::getline(fields, path, '\t');
-    std::getline(fields, bytes, '\t');
-    std::getline(fields, slides, '\t');
-    std::getline(fields, features, '\t');
-    if (("," + features + ",").find(",chart,") != std::string::npos) decks.push_back(path);
-  }
+  for (const testsupport::CorpusEntry& entry : testsupport::read_corpus_index(folder))
+    if (entry.has_feature("chart")) decks.push_back(entry.path);
   return decks;
 }
 

@@ -9,6 +9,7 @@
 
 #include "vantrel/core/fault.hpp"
 #include "vantrel/pptx/read_presentation.hpp"
+#include "vantrel/testsupport/corpus_index.hpp"
 
 namespace vantrel::pptx {
 namespace {
@@ -22,19 +23,9 @@ struct CorpusDeck {
 
 std::vector<CorpusDeck> corpus_decks(const fs::path& folder) {
   std::vector<CorpusDeck> decks;
-  std::ifstream index(folder / "INDEX.tsv");
-  std::string line;
-  std::getline(index, line);
-  while (std::getline(index, line)) {
-    std::istringstream fields(line);
-    std::string path, bytes, slides, features;
-    std::getline(fields, path, '\t');
-    std::getline(fields, bytes, '\t');
-    std::getline(fields, slides, '\t');
-    std::getline(fields, features, '\t');
-    const bool excluded = features.find("cfb-encrypted") != std::string::npos ||
-                          features.find("broken-zip") != std::string::npos;
-    decks.push_back({path, !excluded && std::stol(slides) >= 1});
+  for (const testsupport::CorpusEntry& entry : testsupport::read_corpus_index(folder)) {
+    const bool excluded = entry.has_feature("cfb-encrypted") || entry.has_feature("broken-zip");
+    decks.push_back({entry.path, !excluded && entry.slides >= 1});
   }
   return decks;
 }

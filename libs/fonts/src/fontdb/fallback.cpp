@@ -8,7 +8,6 @@
 
 #include "vantrel/core/text.hpp"
 #include "fontdb/opentype.hpp"
-#include "vantrel/fonts/change_turns.hpp"
 #include "vantrel/fonts/coverage.hpp"
 #include "vantrel/fonts/limits.hpp"
 #include "vantrel/fonts/resolve.hpp"
@@ -72,7 +71,6 @@ const std::vector<ScriptFamilies>& script_family_lists() {
 }
 
 bool any_loaded_face_has_glyph(const FontDb& db, char32_t c) {
-  note_font_db_lookup();
   std::shared_lock lock(db.faces_lock);
   return std::any_of(db.faces.begin(), db.faces.end(), [c](const FaceHandle& f) { return face_has_glyph(*f, c); });
 }
@@ -80,7 +78,6 @@ bool any_loaded_face_has_glyph(const FontDb& db, char32_t c) {
 // The faces of the list that pass the filter, stably ordered, first one returned.
 template <class Filter, class Less>
 FaceHandle best_face(const FontDb& db, Filter filter, Less less) {
-  note_font_db_lookup();
   std::shared_lock lock(db.faces_lock);
   std::vector<FaceHandle> candidates;
   for (const auto& f : db.faces) {
@@ -152,7 +149,6 @@ bool search_catalog_files(FontDb& db, char32_t c, std::uint64_t max_bytes, Table
 }
 
 bool remembered(std::mutex& lock, const std::unordered_set<std::uint32_t>& set, char32_t c) {
-  note_font_db_lookup();
   std::lock_guard guard(lock);
   return set.contains(c);
 }
@@ -165,11 +161,11 @@ void remember(std::mutex& lock, std::unordered_set<std::uint32_t>& set, char32_t
 // The emoji file search; a face when a found file gave a covering colour face.
 FaceHandle emoji_file_search(FontDb& db, char32_t c, Text text) {
   if (remembered(db.emoji_misses_lock, db.emoji_search_misses, c)) return nullptr;
-  before_font_db_change();
-  const bool found = search_catalog_files(db, c, MAX_EMOJI_SEARCH_FILE_BYTES, TableRule::Color, [] { return true; });
-  if (!found) remember(db.emoji_misses_lock, db.emoji_search_misses, c);
-  after_font_db_change();
-  return found ? best_color_face_covering_text(db, text) : nullptr;
+  if (search_catalog_files(db, c, MAX_EMOJI_SEARCH_FILE_BYTES, TableRule::Color, [] { return true; })) {
+    return best_color_face_covering_text(db, text);
+  }
+  remember(db.emoji_misses_lock, db.emoji_search_misses, c);
+  return nullptr;
 }
 
 FaceHandle script_list_face(FontDb& db, Text text, char32_t c, std::string_view style, const ScriptTag& script) {
@@ -265,11 +261,14 @@ FaceHandle best_other_face_for_char(const FontDb& db, char32_t c, std::uint32_t 
   return nullptr;
 }
 
-namespace {
-
-// The loading part of load_catalog_until_covered, once the character is
-// known not to have been searched; `n` is the face count seen before.
-bool load_catalog_for_char(FontDb& db, char32_t c, std::size_t n) {
+bool load_catalog_until_covered(FontDb& db, char32_t c) {
+  if (is_blank_char(c)) return false;
+  std::size_t n = 0;
+  {
+    std::shared_lock lock(db.faces_lock);
+    n = db.faces.size();
+  }
+  if (remembered(db.searched_chars_lock, db.searched_chars, c)) return false;
   std::vector<std::string> catalog = catalog_families(db);
   std::lock_guard loading(db.family_loading);
   std::size_t now = 0;
@@ -292,42 +291,22 @@ bool load_catalog_for_char(FontDb& db, char32_t c, std::size_t n) {
   return false;
 }
 
-}  // namespace
-
-bool load_catalog_until_covered(FontDb& db, char32_t c) {
-  if (is_blank_char(c)) return false;
-  std::size_t n = 0;
-  {
-    std::shared_lock lock(db.faces_lock);
-    n = db.faces.size();
-  }
-  if (remembered(db.searched_chars_lock, db.searched_chars, c)) return false;
-  before_font_db_change();
-  const bool covered = load_catalog_for_char(db, c, n);
-  after_font_db_change();
-  return covered;
-}
-
 FaceHandle fallback_face_for_char(FontDb& db, char32_t c, Text text) {
   std::vector<std::string> catalog = catalog_families(db);
   for (std::string_view family : FALLBACK_FAMILIES) {
     if (family.find("Symbol") == std::string_view::npos) continue;
     if (font_db_has_loaded_family(db, family) || !in_catalog(catalog, family)) continue;
-    before_font_db_change();
-    {
-      std::lock_guard loading(db.family_loading);
-      load_family_from_catalog(db, family);
-    }
-    after_font_db_change();
+    std::lock_guard loading(db.family_loading);
+    load_family_from_catalog(db, family);
   }
   if (auto r = best_plain_face_covering_text(db, text)) return r;
   if (is_blank_char(c)) return nullptr;
   if (remembered(db.symbol_misses_lock, db.symbol_search_misses, c)) return nullptr;
-  before_font_db_change();
-  const bool found = search_catalog_files(db, c, MAX_CHAR_SEARCH_FILE_BYTES, TableRule::Plain, [] { return true; });
-  if (!found) remember(db.symbol_misses_lock, db.symbol_search_misses, c);
-  after_font_db_change();
-  return found ? best_plain_face_covering_text(db, text) : nullptr;
+  if (search_catalog_files(db, c, MAX_CHAR_SEARCH_FILE_BYTES, TableRule::Plain, [] { return true; })) {
+    return best_plain_face_covering_text(db, text);
+  }
+  remember(db.symbol_misses_lock, db.symbol_search_misses, c);
+  return nullptr;
 }
 
 FaceHandle fallback_face_for_text(FontDb& db, Text text, std::span<const FaceHandle> faces, std::string_view style,

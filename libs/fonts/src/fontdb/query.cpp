@@ -10,7 +10,6 @@
 #include "vantrel/core/text.hpp"
 #include "vantrel/core/numbers.hpp"
 #include "vantrel/core/utf.hpp"
-#include "vantrel/fonts/change_turns.hpp"
 #include "vantrel/fonts/limits.hpp"
 #include "vantrel/fonts/resolve.hpp"
 
@@ -138,29 +137,19 @@ FaceHandle query_variation_style(FontDb& db, std::string_view family, std::strin
   FaceHandle instance =
       build_font_face(base->data, base->face_index, base->family, std::string(style), std::move(*settings));
   if (!instance) return nullptr;
-  before_font_db_change();
-  {
-    std::unique_lock lock(db.faces_lock);
-    // Another thread may have built the same instance while this one waited.
-    for (const auto& f : db.faces) {
-      if (core::ascii_iequals(f->family, family) && f->style == style) return f;
-    }
-    db.faces.push_back(instance);
-  }
-  after_font_db_change();
+  std::unique_lock lock(db.faces_lock);
+  db.faces.push_back(instance);
   return instance;
 }
 
 }  // namespace
 
 FaceHandle query_face(FontDb& db, std::string_view family, std::string_view style) {
-  note_font_db_lookup();
   if (style.find('{') != std::string_view::npos) return query_variation_style(db, family, style);
   return query_plain_style(db, family, style);
 }
 
 bool font_db_has_loaded_family(const FontDb& db, std::string_view family) {
-  note_font_db_lookup();
   std::shared_lock lock(db.faces_lock);
   return std::any_of(db.faces.begin(), db.faces.end(), [&](const FaceHandle& f) {
     return core::ascii_iequals(f->family, family) ||
@@ -196,28 +185,16 @@ bool load_family_from_catalog(FontDb& db, std::string_view family) {
 }
 
 FaceHandle query_family_face(FontDb& db, std::string_view family, std::string_view style) {
-  note_font_db_lookup();
-  std::string key = unicode_lower(family);
-  bool loaded = false;
   {
     std::lock_guard families(db.loaded_families_lock);
-    loaded = db.loaded_families.contains(key);
-  }
-  if (!loaded) {
-    before_font_db_change();
-    bool changed = false;
-    {
-      std::lock_guard families(db.loaded_families_lock);
-      if (!db.loaded_families.contains(key)) {
-        {
-          std::lock_guard loading(db.family_loading);
-          load_family_from_catalog(db, family);
-        }
-        db.loaded_families.insert(std::move(key));
-        changed = true;
+    std::string key = unicode_lower(family);
+    if (!db.loaded_families.contains(key)) {
+      {
+        std::lock_guard loading(db.family_loading);
+        load_family_from_catalog(db, family);
       }
+      db.loaded_families.insert(std::move(key));
     }
-    if (changed) after_font_db_change();
   }
   return query_face(db, family, style);
 }

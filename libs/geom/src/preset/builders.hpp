@@ -16,5 +16,8 @@ std::optional<BuiltGeometry> build_preset_arrows(const PresetRequest& r);
 std::optional<BuiltGeometry> build_second_inline_group(const PresetRequest& r);
 // Lines, connectors, waves, the callouts built inline, ribbons and scrolls.
 std::optional<BuiltGeometry> build_third_inline_group(const PresetRequest& r);
+// The extra set: callouts with leaders, tabs, chart markers, gears, curved and
+// circular arrows and the remaining ribbons.
+std::optional<BuiltGeometry> build_preset_extra(const PresetRequest& r);
 
 }  // namespace vantrel::geom

@@ -16,7 +16,7 @@ std::optional<BuiltGeometry> build_preset_geometry(std::string_view name, double
                               std::fmax(w, 0), std::fmax(h, 0)};
   constexpr PresetStep steps[] = {build_first_inline_group, build_preset_flowchart_misc,
                                   build_preset_arrows, build_second_inline_group,
-                                  build_third_inline_group};
+                                  build_third_inline_group, build_preset_extra};
   for (PresetStep step : steps) {
     if (auto built = step(request)) return built;
   }

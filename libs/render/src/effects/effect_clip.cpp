@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "raster/device_path.hpp"
 #include "vantrel/core/log.hpp"
 #include "vantrel/core/numbers.hpp"
 #include "vantrel/render/limits.hpp"
@@ -12,15 +13,6 @@ namespace {
 constexpr const char* LOG_TARGET = "vantrel_render::renderer";
 // Device pixels added around a layer's clip for antialiased edges.
 constexpr double CLIP_EDGE_PIXELS = 1.0;
-
-std::size_t point_count(core::PathVerb verb) {
-  switch (verb) {
-    case core::PathVerb::Close: return 0;
-    case core::PathVerb::Quad: return 2;
-    case core::PathVerb::Cubic: return 3;
-    default: return 1;
-  }
-}
 
 }  // namespace
 
@@ -35,7 +27,7 @@ void DeviceBox::add(core::Point p) {
 void DeviceBox::add_path(const core::Path& path, const core::Affine& transform, double reach) {
   DeviceBox own;
   for (const core::PathElement& e : path.elements())
-    for (std::size_t i = 0; i < point_count(e.verb); ++i) own.add(transform.apply(e.pts[i]));
+    for (std::size_t i = 0; i < raster::point_count(e.verb); ++i) own.add(transform.apply(e.pts[i]));
   if (own.empty()) return;
   const double r = std::isfinite(reach) ? std::fmax(reach, 0.0) : 0.0;
   add({own.x0 - r, own.y0 - r});

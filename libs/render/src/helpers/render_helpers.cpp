@@ -46,6 +46,16 @@ SolidPaint color_to_paint(model::PackedColor colour, double factor) {
                            static_cast<float>(c.b / 255.0), static_cast<float>(alpha / 255.0)}};
 }
 
+StrokeSettings round_stroke(double width) {
+  StrokeSettings stroke;
+  stroke.width = width;
+  stroke.join = LineJoin::Round;
+  stroke.start_cap = LineCap::Round;
+  stroke.end_cap = LineCap::Round;
+  stroke.miter_limit = 4;
+  return stroke;
+}
+
 bool outline_is_drawable(std::span<const geom::OutlinePath> outline, const core::Affine& transform, double w,
                          double h) {
   core::Rect box{0, 0, w, h};

@@ -15,6 +15,8 @@
 
 #include "blur.hpp"
 #include "cairo_paint.hpp"
+#include "device_path.hpp"
+#include "glyph_masks.hpp"
 #include "vantrel/core/fault.hpp"
 #include "vantrel/core/format.hpp"
 #include "vantrel/render/limits.hpp"
@@ -22,47 +24,12 @@
 namespace vantrel::render {
 namespace {
 
+using raster::append_path;
+using raster::cairo_fill_rule;
+using raster::device_bounds;
+using raster::DeviceBox;
 using raster::PaintBand;
-
-constexpr double INF = std::numeric_limits<double>::infinity();
-
-// A box in device pixels; empty while nothing has been added.
-struct DeviceBox {
-  double x0 = INF, y0 = INF, x1 = -INF, y1 = -INF;
-  bool empty() const { return !(x1 > x0 && y1 > y0); }
-  // True once a point was added, even when the box has no area (the bounds
-  // of a horizontal or vertical line), so that widening it gives an area.
-  bool has_points() const { return x1 >= x0 && y1 >= y0; }
-  void add(core::Point p) {
-    x0 = std::fmin(x0, p.x);
-    y0 = std::fmin(y0, p.y);
-    x1 = std::fmax(x1, p.x);
-    y1 = std::fmax(y1, p.y);
-  }
-  void unite(const DeviceBox& o) {
-    if (!o.has_points()) return;
-    add({o.x0, o.y0});
-    add({o.x1, o.y1});
-  }
-  DeviceBox intersected(const DeviceBox& o) const {
-    return {std::fmax(x0, o.x0), std::fmax(y0, o.y0), std::fmin(x1, o.x1), std::fmin(y1, o.y1)};
-  }
-  DeviceBox expanded(double m) const {
-    return has_points() ? DeviceBox{x0 - m, y0 - m, x1 + m, y1 + m} : *this;
-  }
-};
-
-// Points an element holds.
-std::size_t point_count(core::PathVerb verb) {
-  switch (verb) {
-    case core::PathVerb::Close: return 0;
-    case core::PathVerb::Quad: return 2;
-    case core::PathVerb::Cubic: return 3;
-    case core::PathVerb::Move:
-    case core::PathVerb::Line: break;
-  }
-  return 1;
-}
+using raster::point_count;
 
 bool drawable_transform(const core::Affine& t) {
   return t.is_finite() && std::fabs(t.determinant()) >= MIN_TRANSFORM_DETERMINANT;
@@ -70,63 +37,6 @@ bool drawable_transform(const core::Affine& t) {
 
 // The largest factor by which the transform can lengthen a vector.
 double max_scale(const core::Affine& t) { return std::sqrt(t.a * t.a + t.b * t.b + t.c * t.c + t.d * t.d); }
-
-// Device bounds of every point of the path (control points included, so the
-// curves lie inside); none when a point is not finite or beyond the
-// rasterizer's range.
-std::optional<DeviceBox> device_bounds(const core::Path& path, const core::Affine& t) {
-  DeviceBox box;
-  for (const core::PathElement& e : path.elements()) {
-    for (std::size_t i = 0; i < point_count(e.verb); ++i) {
-      const core::Point p = t.apply(e.pts[i]);
-      if (!(std::fabs(p.x) <= MAX_DEVICE_COORDINATE) || !(std::fabs(p.y) <= MAX_DEVICE_COORDINATE))
-        return std::nullopt;
-      box.add(p);
-    }
-  }
-  return box;
-}
-
-// Appends the path to cairo's current path in user units. A segment without
-// a preceding move starts at its own first point.
-void append_path(cairo_t* cr, const core::Path& path) {
-  core::Point current{}, start{};
-  bool open = false;
-  for (const core::PathElement& e : path.elements()) {
-    const auto& p = e.pts;
-    if (!open && e.verb != core::PathVerb::Move && e.verb != core::PathVerb::Close) {
-      cairo_move_to(cr, p[0].x, p[0].y);
-      current = start = p[0];
-      open = true;
-    }
-    switch (e.verb) {
-      case core::PathVerb::Move:
-        cairo_move_to(cr, p[0].x, p[0].y);
-        current = start = p[0];
-        open = true;
-        break;
-      case core::PathVerb::Line:
-        cairo_line_to(cr, p[0].x, p[0].y);
-        current = p[0];
-        break;
-      case core::PathVerb::Quad: {
-        const core::Point c1 = current + (p[0] - current) * (2.0 / 3.0);
-        const core::Point c2 = p[1] + (p[0] - p[1]) * (2.0 / 3.0);
-        cairo_curve_to(cr, c1.x, c1.y, c2.x, c2.y, p[1].x, p[1].y);
-        current = p[1];
-        break;
-      }
-      case core::PathVerb::Cubic:
-        cairo_curve_to(cr, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
-        current = p[2];
-        break;
-      case core::PathVerb::Close:
-        if (open) cairo_close_path(cr);
-        current = start;
-        break;
-    }
-  }
-}
 
 cairo_line_cap_t cairo_cap(LineCap cap) {
   switch (cap) {
@@ -144,10 +54,6 @@ cairo_line_join_t cairo_join(LineJoin join) {
     case LineJoin::Round: return CAIRO_LINE_JOIN_ROUND;
   }
   return CAIRO_LINE_JOIN_MITER;
-}
-
-cairo_fill_rule_t cairo_fill_rule(FillRule rule) {
-  return rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
 }
 
 cairo_operator_t cairo_operator(BlendMode blend) {
@@ -418,6 +324,27 @@ struct RasterContext::Impl {
     check();
   }
 
+  // A glyph in a solid paint is composited from its cached coverage mask;
+  // any other paint, and a glyph too large for the cache, is filled.
+  void fill_glyph(const std::shared_ptr<const core::Path>& outline) {
+    const auto* solid = std::get_if<SolidPaint>(&paint);
+    if (solid == nullptr || !drawable_transform(transform)) return fill(*outline);
+    const std::optional<raster::GlyphMaskPlacement> placed = raster::glyph_mask(outline, transform, fill_rule);
+    if (!placed) return fill(*outline);
+    if (placed->mask == nullptr) return;
+    const double x = placed->x, y = placed->y;
+    ink().unite(DeviceBox{x, y, x + cairo_image_surface_get_width(placed->mask),
+                          y + cairo_image_surface_get_height(placed->mask)}
+                    .intersected(canvas_box()));
+    const raster::PreparedPaint prepared = raster::prepare_paint(paint, paint_transform, images);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source(cr, prepared.parts.front().pattern);
+    cairo_mask_surface(cr, placed->mask, x, y);
+    cairo_restore(cr);
+    check();
+  }
+
   void fill(const core::Path& path) {
     if (!drawable_transform(transform)) return;
     const std::optional<DeviceBox> bounds = device_bounds(path, transform);
@@ -634,6 +561,11 @@ const StrokeSettings& RasterContext::stroke() const { return impl_->stroke; }
 void RasterContext::fill_path(const core::Path& path) {
   impl_->notify(DrawCall::FillPath, &path, {}, nullptr);
   impl_->fill(path);
+}
+void RasterContext::fill_glyph(const std::shared_ptr<const core::Path>& outline) {
+  if (!outline) return;
+  impl_->notify(DrawCall::FillPath, outline.get(), {}, nullptr);
+  impl_->fill_glyph(outline);
 }
 void RasterContext::fill_rect(const core::Rect& rect) {
   impl_->notify(DrawCall::FillRect, nullptr, rect, nullptr);

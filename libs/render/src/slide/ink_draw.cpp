@@ -7,6 +7,7 @@
 #include "fill/paint_color.hpp"
 #include "slide/shape_draw.hpp"
 #include "slide/shape_tree_kinds.hpp"
+#include "vantrel/render/render_helpers.hpp"
 
 namespace vantrel::render {
 namespace {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "slide/shape_draw.hpp"
+#include "vantrel/render/render_helpers.hpp"
 
 namespace vantrel::render {
 namespace {

@@ -45,7 +45,10 @@ void build_outline(ShapeDrawing& drawing) {
     if (entry.target_shape_id != drawing.shape.id) continue;
     if (auto morphed = morph_shape_outline(drawing.state, entry, drawing.shape, drawing.w, drawing.h)) {
       drawing.geometry = std::move(morphed->geometry);
-      drawing.morph_opacities = std::move(morphed->opacities);
+      for (const geom::MorphOpacity& opacity : morphed->opacities) {
+        drawing.morph_opacities.push_back(opacity.fill);
+        drawing.morph_stroke_opacities.push_back(opacity.stroke);
+      }
       drawing.drawn_text_rect = scaled ? geom::build_shape_outline(drawing.shape, drawn.w, drawn.h).text_rect
                                        : drawing.geometry.text_rect;
       return;
@@ -104,7 +107,7 @@ void draw_line_step(const ShapeDrawing& drawing) {
   request.line = &drawing.line;
   request.line_style_color = drawing.line_style_color;
   request.effects = drawing.effects ? &*drawing.effects : nullptr;
-  request.morph_opacities = drawing.morph_opacities;
+  request.morph_opacities = drawing.morph_stroke_opacities;
   request.transform = drawing.transform;
   std::tie(request.base, request.local) = split_shape_transform(drawing.state, drawing.transform, drawing.depth);
   request.width = drawing.w;

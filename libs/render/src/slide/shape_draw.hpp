@@ -7,6 +7,7 @@
 
 #include "slide/draw_steps.hpp"
 #include "vantrel/geom/built_geometry.hpp"
+#include "vantrel/geom/morph.hpp"
 #include "vantrel/model/drawing.hpp"
 #include "vantrel/render/fill_paint.hpp"
 
@@ -24,7 +25,10 @@ struct ShapeDrawing {
   double h = 0;
   unsigned depth = 0;
   geom::BuiltGeometry geometry;
-  std::vector<double> morph_opacities;  // per sub-path; a missing entry counts 1
+  // Per sub-path factors of a morphed outline for the fill steps and for the
+  // line; a missing entry counts 1.
+  std::vector<double> morph_opacities;
+  std::vector<double> morph_stroke_opacities;
   // Where the text step lays out: the text rectangle at the size the shape
   // is shown at, and the transform with unit-length axes that keeps glyph
   // proportions under group scaling.
@@ -45,18 +49,6 @@ struct ShapeDrawing {
   bool empty_placeholder = false;
 };
 
-// A stroke of the width with round joins and caps, as ink, icons and
-// placeholder frames are drawn.
-inline StrokeSettings round_stroke(double width) {
-  StrokeSettings stroke;
-  stroke.width = width;
-  stroke.join = LineJoin::Round;
-  stroke.start_cap = LineCap::Round;
-  stroke.end_cap = LineCap::Round;
-  stroke.miter_limit = 4;
-  return stroke;
-}
-
 // Whether the fill is set and paints something.
 inline bool is_painted(const std::optional<model::Fill>& fill) {
   return fill && !std::holds_alternative<model::NoFill>(*fill);
@@ -71,12 +63,8 @@ void draw_shape_body(const ShapeDrawing& drawing);
 
 // ---- Steps drawn by later parts of the renderer ----
 
-// A morphed outline with its per-sub-path opacities.
-struct MorphedOutline {
-  geom::BuiltGeometry geometry;
-  std::vector<double> opacities;
-};
-std::optional<MorphedOutline> morph_shape_outline(SlideRenderState& state, const MorphEntry& entry,
+// The shape's outline at w by h as the morph entry has it at its progress.
+std::optional<geom::MorphedOutline> morph_shape_outline(SlideRenderState& state, const MorphEntry& entry,
                                                   const model::Shape& shape, double w, double h);
 
 // The planar projection of a shape's 3-D camera, composed after its transform.

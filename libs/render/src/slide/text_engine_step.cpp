@@ -63,7 +63,7 @@ void lay_out_and_draw_shape_text(const ShapeDrawing& d, const model::TextBody& b
   if (edited) merge_secondary_runs(laid);
   add_lines_to_content_bounds(d.state, laid, text_frame_transform(text_transform, text_rect, laid.angle));
 
-  const std::optional<TextWarpMap> warp = text_warp_for_shape(d.style, d.shape, text_rect);
+  const std::optional<geom::MeasuredGuides> warp = text_warp_for_shape(d.style, d.shape, text_rect);
   if (warp && laid.angle == 0) {
     draw_warped_text(d.context, resources, laid, text_rect, text_transform, d.frame_state.paragraph_overrides, *warp);
   } else {

@@ -32,6 +32,8 @@ void draw_slide_underlay(SlideRenderState& state, SlideCanvas& canvas, const Sli
   state.picture_budget_warned = false;
   state.table_cell_budget = core::WorkBudget{SLIDE_TABLE_CELL_BUDGET};
   state.table_cell_budget_warned = false;
+  state.warp_budget = core::WorkBudget{WARPED_TEXT_POINT_BUDGET};
+  state.warp_budget_warned = false;
   const model::Presentation& presentation = *context.presentation;
 
   // Animation state applies to the slide's own shapes only.

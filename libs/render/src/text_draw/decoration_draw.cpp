@@ -45,7 +45,7 @@ void fill_decoration_band(RasterContext& context, const text::TextDecoration& de
   core::Path wave;
   wave.move_to(points.front());
   for (std::size_t i = 1; i < points.size(); ++i) wave.line_to(points[i]);
-  context.set_stroke(text_stroke(std::fmax(d.wave_width, MIN_WAVE_WIDTH)));
+  context.set_stroke(round_stroke(std::fmax(d.wave_width, MIN_WAVE_WIDTH)));
   context.stroke_path(wave);
 }
 

@@ -37,16 +37,6 @@ core::Affine glyph_placement(const text::GlyphRun& run, const text::PositionedGl
   return core::Affine::rotate_about(-M_PI / 2, pivot) * pen;
 }
 
-StrokeSettings text_stroke(double width) {
-  StrokeSettings stroke;
-  stroke.width = width;
-  stroke.join = LineJoin::Round;
-  stroke.miter_limit = 4;
-  stroke.start_cap = LineCap::Round;
-  stroke.end_cap = LineCap::Round;
-  return stroke;
-}
-
 void draw_glyph(RasterContext& context, fonts::FontDb& db, const text::GlyphRun& run, std::uint32_t glyph_id,
                 const core::Affine& glyph_transform, double override_opacity, const GlyphGradient* gradient) {
   if (!run.face) return;
@@ -75,15 +65,15 @@ void draw_glyph(RasterContext& context, fonts::FontDb& db, const text::GlyphRun&
     }
   } else if (f > 0 && has_fill) {
     context.set_paint(color_to_paint(run.color, f));
-    context.fill_path(*outline);
+    context.fill_glyph(outline);
     if (run.synthetic_bold) {
-      context.set_stroke(text_stroke(SYNTHETIC_BOLD_STROKE_EM * units_per_em(run)));
+      context.set_stroke(round_stroke(SYNTHETIC_BOLD_STROKE_EM * units_per_em(run)));
       context.stroke_path(*outline);
     }
   }
   if (run.outline) {
     context.set_paint(color_to_paint(run.outline->color, override_opacity));
-    context.set_stroke(text_stroke(run.outline->width / std::fmax(g, MIN_FONT_SCALE)));
+    context.set_stroke(round_stroke(run.outline->width / std::fmax(g, MIN_FONT_SCALE)));
     context.stroke_path(*outline);
   }
 }

@@ -36,9 +36,6 @@ core::Affine glyph_units_transform(const text::GlyphRun& run);
 // baseline.
 core::Affine glyph_placement(const text::GlyphRun& run, const text::PositionedGlyph& glyph);
 
-// Text strokes: round joins and caps, miter limit 4, no dashes.
-StrokeSettings text_stroke(double width);
-
 // Draws the glyph; `glyph_transform` maps its pen position to the canvas.
 void draw_glyph(RasterContext& context, fonts::FontDb& db, const text::GlyphRun& run, std::uint32_t glyph_id,
                 const core::Affine& glyph_transform, double override_opacity, const GlyphGradient* gradient);

@@ -109,7 +109,8 @@ void draw_glyph_pass(RasterContext& context, const TextResources& resources, con
 }  // namespace
 
 TextResources slide_text_resources(SlideRenderState& state) {
-  return TextResources{fonts::font_db(), state.text_budget, state.blur_budget, state.blur_budget_warned};
+  return TextResources{fonts::font_db(), state.text_budget, state.blur_budget, state.blur_budget_warned,
+                       &state.warp_budget, &state.warp_budget_warned};
 }
 
 core::Affine text_frame_transform(const core::Affine& transform, const core::Rect& box, double angle_degrees) {

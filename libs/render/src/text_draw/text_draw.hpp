@@ -20,13 +20,16 @@
 namespace vantrel::render {
 
 // What text layout and drawing borrow of the slide: the font database, the
-// slide's text budget, and its blur budget (device pixels of blurred layers)
-// with the flag of its one warning.
+// slide's text budget, its blur budget (device pixels of blurred layers)
+// with the flag of its one warning, and its warped-text point budget with
+// the flag of its warning (null: each warped body gets a full budget).
 struct TextResources {
   fonts::FontDb& db;
   text::TextBudget& text_budget;
   core::WorkBudget& blur_budget;
   bool& blur_budget_warned;
+  core::WorkBudget* warp_budget = nullptr;
+  bool* warp_budget_warned = nullptr;
 };
 
 // The process-wide font database and the budgets of the slide being drawn.

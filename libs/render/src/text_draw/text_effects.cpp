@@ -139,7 +139,7 @@ void draw_run_effect(RasterContext& context, const TextResources& resources, con
     context.set_transform(item.transform);
     context.fill_path(*item.outline);
     if (effect.stroke > 0) {
-      context.set_stroke(text_stroke(stroke_width));
+      context.set_stroke(round_stroke(stroke_width));
       context.stroke_path(*item.outline);
     }
   }

@@ -8,6 +8,7 @@
 #include "vantrel/core/numbers.hpp"
 #include "vantrel/geom/outline.hpp"
 #include "vantrel/render/limits.hpp"
+#include "vantrel/render/render_helpers.hpp"
 
 namespace vantrel::render {
 namespace {
@@ -24,21 +25,6 @@ double signed_area(const geom::Polyline& line) {
   double sum = 0;
   for (std::size_t i = 0; i + 1 < line.size(); ++i) sum += line[i].x * line[i + 1].y - line[i + 1].x * line[i].y;
   return sum / 2;
-}
-
-ColorF straight(model::PackedColor color) {
-  const model::Rgba8 c = model::unpack_rgba(color);
-  return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
-}
-
-StrokeSettings round_stroke(double width) {
-  StrokeSettings stroke;
-  stroke.width = width;
-  stroke.join = LineJoin::Round;
-  stroke.miter_limit = 4;
-  stroke.start_cap = LineCap::Round;
-  stroke.end_cap = LineCap::Round;
-  return stroke;
 }
 
 // Device-pixel area of the quadrilateral under the transform.
@@ -101,7 +87,7 @@ bool draw_extrusion_faces(RasterContext& canvas, const core::Path& path, double 
   canvas.set_transform(transform);
   canvas.set_stroke(round_stroke(FACE_STROKE_PIXELS / std::fmax(std::sqrt(std::fabs(transform.determinant())), 1e-6)));
   for (const ExtrusionFace& face : faces) {
-    canvas.set_paint(SolidPaint{straight(face.color)});
+    canvas.set_paint(color_to_paint(face.color, 1.0));
     canvas.fill_path(face.path);
     canvas.stroke_path(face.path);
   }
@@ -111,7 +97,7 @@ bool draw_extrusion_faces(RasterContext& canvas, const core::Path& path, double 
 void shaded_face_paint(RasterContext& canvas, const core::Path& path, const core::Affine& transform, double width,
                        model::PackedColor color, const LightingSetup& lighting) {
   canvas.set_transform(transform);
-  canvas.set_paint(SolidPaint{straight(shade_color(lighting, color, 0, 0, 1))});
+  canvas.set_paint(color_to_paint(shade_color(lighting, color, 0, 0, 1), 1.0));
   canvas.set_stroke(round_stroke(2 * width));
   canvas.stroke_path(path);
 }

@@ -207,4 +207,19 @@ inline constexpr std::uint64_t kChartPointReadingBudget = 10'000'000;
 inline constexpr std::uint64_t kChartSeriesReadingBudget = 100'000;
 // --- end of chart readers ---
 
+// --- slide transitions, timing and media nodes ---
+// Longest duration, delay or advance time kept, in milliseconds.
+inline constexpr double kMaxTimingMs = 86'400'000.0;
+// Element levels below tnLst the time-node walks look into.
+inline constexpr std::uint32_t kMaxTimeNodeDepth = 64;
+// Effect nodes collected, looked at on entry of each walk step.
+inline constexpr std::size_t kMaxEffectNodes = 10'000;
+// Repeat count of an effect node (a repeat count read as indefinite is kept apart).
+inline constexpr double kMaxRepeatCount = 10'000.0;
+// Media nodes of one timing element read.
+inline constexpr std::size_t kMaxMediaNodes = 10'000;
+// Build steps of one text body; later paragraphs join the last step.
+inline constexpr std::uint32_t kMaxBuildSteps = 1'000;
+// --- end of slide transitions, timing and media nodes ---
+
 }  // namespace vantrel::pptx::limits

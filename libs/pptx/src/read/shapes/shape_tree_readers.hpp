@@ -67,9 +67,6 @@ model::Paragraph read_paragraph(ReadContext& ctx, const PartContext& part, const
 // The element as a standalone fragment carrying the part's root and nested
 // namespace declarations that it uses.
 std::string serialize_with_part_namespaces(const PartContext& part, const XmlElement& element);
-// The default adjust values of a text-warp preset; empty for textNoShape and
-// unknown names.
-std::span<const double> warp_default_adjusts(std::string_view name);
 
 // ---- Shared helpers ----
 

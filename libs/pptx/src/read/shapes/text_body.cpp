@@ -8,6 +8,7 @@
 #include "shape_tree_readers.hpp"
 #include "read/units.hpp"
 #include "vantrel/core/numbers.hpp"
+#include "vantrel/geom/text_warp.hpp"
 #include "vantrel/pptx/drawingml.hpp"
 #include "vantrel/pptx/limits.hpp"
 
@@ -51,7 +52,7 @@ void read_text_warp(model::BodyProperties& body, const XmlElement& warp) {
   body.warp_preset = std::string(*preset);
   const XmlElement* av_lst = child(warp, "avLst");
   if (av_lst == nullptr) return;
-  const std::span<const double> defaults = shapes::warp_default_adjusts(*preset);
+  const std::span<const double> defaults = geom::warp_default_adjusts(*preset);
   std::size_t looked_at = 0;
   for (const XmlElement& gd : children_named(*av_lst, "gd")) {
     if (looked_at++ == limits::kMaxWarpGuides) break;

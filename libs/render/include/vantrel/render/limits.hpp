@@ -14,6 +14,15 @@ inline constexpr std::size_t MAX_LAYER_DEPTH = 128;
 // Largest absolute device coordinate handed to the rasterizer; its 24.8
 // fixed-point numbers end at 8,388,607, and strokes and curves need room.
 inline constexpr double MAX_DEVICE_COORDINATE = 4'000'000.0;
+// Sub-pixel positions a cached glyph mask is made for, per device pixel
+// along each axis: a glyph drawn from its mask lies within an eighth of a
+// pixel of its exact place.
+inline constexpr double GLYPH_MASK_PHASES = 4.0;
+// Longest side, in device pixels, of a glyph drawn from a cached mask; larger
+// glyphs are filled as paths.
+inline constexpr double GLYPH_MASK_MAX_SIDE = 256.0;
+// Bytes of glyph masks one thread keeps; past it the cache starts again.
+inline constexpr std::uint64_t GLYPH_MASK_CACHE_BYTES = 32ull << 20;
 // Smallest absolute determinant of a transform that draws; nearer 0 the
 // rasterizer's inverse matrices overflow.
 inline constexpr double MIN_TRANSFORM_DETERMINANT = 1e-12;
@@ -96,6 +105,16 @@ inline constexpr std::size_t GLYPH_OUTLINE_CACHE_ENTRIES = 200'000;
 inline constexpr std::size_t MAX_DECORATION_DASHES = 10'000;
 // Steps of one wavy decoration band; the band's rest is not drawn.
 inline constexpr std::uint64_t MAX_WAVE_STEPS = 20'000;
+
+// Points one slide's warped text may spend: points of warp offset paths and
+// cut points of bent glyph outlines and decoration bands; past it glyphs and
+// bands are drawn unwarped.
+inline constexpr std::uint64_t WARPED_TEXT_POINT_BUDGET = 4'000'000;
+// Cut points one bending of an outline or band may add; later line pieces
+// are dropped.
+inline constexpr std::uint64_t MAX_WARP_BEND_POINTS = 40'000;
+// Parts one straight piece of a bent outline is cut into.
+inline constexpr double MAX_WARP_PIECE_PARTS = 512.0;
 
 // ---- end of text drawing ----
 

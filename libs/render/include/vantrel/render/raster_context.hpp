@@ -198,6 +198,11 @@ class RasterContext {
   const StrokeSettings& stroke() const;
 
   void fill_path(const core::Path& path);
+  // Fills a glyph outline as fill_path does. In a solid paint the glyph's
+  // coverage is kept per thread, for its outline, the transform's linear part
+  // and its position rounded to a quarter pixel, and composited from there
+  // when the same glyph comes again.
+  void fill_glyph(const std::shared_ptr<const core::Path>& outline);
   // The rectangle from (x0, y0) to (x1, y1) in user units.
   void fill_rect(const core::Rect& rect);
   void stroke_path(const core::Path& path);

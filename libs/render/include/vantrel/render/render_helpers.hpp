@@ -27,6 +27,10 @@ std::shared_ptr<const BlurFilter> make_blur_filter(double sigma);
 // (clamped to 0..1).
 SolidPaint color_to_paint(model::PackedColor colour, double factor);
 
+// A solid stroke of the width with round joins and caps (miter limit 4), as
+// ink, icons, text outlines and seams are drawn.
+StrokeSettings round_stroke(double width);
+
 // True when every point of the outline is finite and the outline united
 // with the shape box (0, 0)-(w, h), mapped through the transform, is finite
 // and at most MAX_OUTLINE_DEVICE_EXTENT pixels wide and high.

@@ -24,7 +24,7 @@ struct ShapeLineRequest {
   const model::Line* line = nullptr;          // the effective line
   std::optional<model::PackedColor> line_style_color;
   const model::EffectList* effects = nullptr;  // the effective effects, null when none
-  std::span<const double> morph_opacities;     // per sub-path; a missing entry counts 1
+  std::span<const double> morph_opacities;     // stroke factor per sub-path; a missing entry counts 1
   core::Affine transform;  // the shape's box (points) to device pixels
   core::Affine base;       // the canvas part of `transform`
   core::Affine local;      // the shape's placement in slide points: transform = base * local

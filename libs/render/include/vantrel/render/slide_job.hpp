@@ -17,6 +17,7 @@
 
 #include "vantrel/core/path.hpp"
 #include "vantrel/core/work_budget.hpp"
+#include "vantrel/geom/morph.hpp"
 #include "vantrel/model/color.hpp"
 #include "vantrel/model/drawing.hpp"
 #include "vantrel/model/presentation.hpp"
@@ -109,6 +110,24 @@ struct MorphEntry {
   std::uint32_t target_shape_id = 0;
 };
 
+// What a morph plan was made from. Geometries compare exactly, number by
+// number, so a NaN adjust value or size never matches.
+struct MorphKey {
+  model::Geometry source_geometry;
+  model::Geometry target_geometry;
+  double source_width = 0;
+  double source_height = 0;
+  double target_width = 0;
+  double target_height = 0;
+  friend bool operator==(const MorphKey&, const MorphKey&) = default;
+};
+
+// A morph plan kept for later shapes and slides with an equal key.
+struct MorphCacheEntry {
+  MorphKey key;
+  geom::MorphPlan plan;
+};
+
 // Indexes of `SlideRenderState::shape_counts`.
 inline constexpr std::uint8_t NORMAL_PASS_COUNTER = 0;
 inline constexpr std::uint8_t GROUP_SHADOW_PASS_COUNTER = 1;
@@ -126,6 +145,9 @@ struct SlideRenderState {
   std::optional<GroupFillContext> group_fill;
   // Shapes to draw morphed; nothing in the converter fills it.
   std::vector<MorphEntry> morph_list;
+  // Morph plans made so far, in the order made; kept across slides and
+  // dropped only with the whole state.
+  std::vector<MorphCacheEntry> morph_cache;
   // The slide's root transform around every top-level shape.
   core::Affine current_transform;
   // Shapes walked in the normal pass and in group-shadow passes.
@@ -152,6 +174,10 @@ struct SlideRenderState {
   // about running out was logged; refilled with the above.
   core::WorkBudget table_cell_budget{SLIDE_TABLE_CELL_BUDGET};
   bool table_cell_budget_warned = false;
+  // Points warped text may still spend (offset paths, bent outlines);
+  // refilled by the underlay, with the flag of its one warning.
+  core::WorkBudget warp_budget{WARPED_TEXT_POINT_BUDGET};
+  bool warp_budget_warned = false;
 };
 
 // Slides whose rendering faulted in this process; only ever increased.

@@ -6,7 +6,9 @@
 //  text_body_builder.hpp  TextBodyBuilder: model text bodies, a line per run
 //  font_db_builder.hpp    font_db_with_fonts: font databases over chosen files
 //  metafile_writer.hpp    EmfRecord, emf_file: EMF records and files with little-endian fields
+//  corpus_index.hpp       read_corpus_index: the decks of the shared corpus and their tags
 #pragma once
+#include "vantrel/testsupport/corpus_index.hpp"
 #include "vantrel/testsupport/deck_builder.hpp"
 #include "vantrel/testsupport/font_db_builder.hpp"
 #include "vantrel/testsupport/log_capture.hpp"

@@ -1,12 +1,12 @@
 // The default adjust values of the text-warp presets, which fill the gaps of
-// a warp's adjust list below the highest index the file gives.
+// a warp's adjust list where the file gives none.
 #include <array>
 #include <span>
 #include <string_view>
 
-#include "shape_tree_readers.hpp"
+#include "vantrel/geom/text_warp.hpp"
 
-namespace vantrel::pptx::shapes {
+namespace vantrel::geom {
 namespace {
 
 struct WarpDefaults {
@@ -67,4 +67,4 @@ std::span<const double> warp_default_adjusts(std::string_view name) {
   return {};
 }
 
-}  // namespace vantrel::pptx::shapes
+}  // namespace vantrel::geom
