@@ -4,39 +4,13 @@
 // allocating nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <new>
 #include <vector>
 
 #include "vantrel/geom/text_warp.hpp"
-
-// Counts the allocations of the whole test program, so that a test can show
-// that a piece of code allocates nothing.
-namespace {
-std::atomic<std::size_t> allocation_count{0};
-void* counted_allocation(std::size_t size) noexcept {
-  allocation_count.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* counted_allocation_or_throw(std::size_t size) {
-  if (void* p = counted_allocation(size)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return counted_allocation_or_throw(size); }
-void* operator new[](std::size_t size) { return counted_allocation_or_throw(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return counted_allocation(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return counted_allocation(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "vantrel/testsupport/allocation_counter.hpp"
 
 namespace vantrel::geom {
 namespace {
@@ -251,14 +225,14 @@ TEST(TextWarpMap, WarpPointAllocatesNothing) {
   const std::vector<WarpTextLine> lines{line(10, 90, 0, 20, 15), line(10, 90, 20, 40, 35)};
   const TextWarpMap on_arch = build_text_warp_map(arch, lines, kBox, kAllowance);
   const TextWarpMap on_wave = build_text_warp_map(wave, lines, kBox, kAllowance);
-  const std::size_t before = allocation_count.load();
+  const std::size_t before = testsupport::allocations_so_far();
   double sum = 0;
   for (int i = 0; i < 1000; ++i) {
     const Point a = warp_point(on_arch, static_cast<std::size_t>(i % 3), i * 0.1, 17);
     const Point b = warp_point(on_wave, static_cast<std::size_t>(i % 2), i * 0.1, 25);
     sum += a.x + b.y;
   }
-  EXPECT_EQ(allocation_count.load(), before);
+  EXPECT_EQ(testsupport::allocations_so_far(), before);
   EXPECT_TRUE(std::isfinite(sum));
 }
 

@@ -3,14 +3,12 @@
 // gradient text, recorded through the raster context's observer.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <new>
 
 #include "draw_recorder.hpp"
 #include "text_draw/decoration_draw.hpp"
@@ -23,35 +21,7 @@
 #include "vantrel/testsupport/log_capture.hpp"
 #include "vantrel/text/limits.hpp"
 #include "vantrel/text/underline.hpp"
-
-// Counts the allocations of the whole test program, so that a test can show
-// that a piece of code allocates nothing.
-namespace {
-std::atomic<std::size_t> allocation_count{0};
-}  // namespace
-
-namespace {
-void* counted_allocation(std::size_t size) noexcept {
-  allocation_count.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* counted_allocation_or_throw(std::size_t size) {
-  if (void* p = counted_allocation(size)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-// Every form but the aligned ones, which keep their own pairing.
-void* operator new(std::size_t size) { return counted_allocation_or_throw(size); }
-void* operator new[](std::size_t size) { return counted_allocation_or_throw(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return counted_allocation(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return counted_allocation(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "vantrel/testsupport/allocation_counter.hpp"
 
 namespace vantrel::render {
 namespace {
@@ -255,10 +225,10 @@ TEST(OutlineCache, AHitAllocatesNothing) {
   FixtureFonts& f = fixture_fonts();
   const std::uint32_t glyph = glyph_of(f.plain, U'O');
   const fonts::GlyphOutline first = fetch_glyph_outline(*f.db, f.plain, glyph);
-  const std::size_t before = allocation_count.load();
+  const std::size_t before = testsupport::allocations_so_far();
   const fonts::GlyphOutline again = fetch_glyph_outline(*f.db, f.plain, glyph);
   const std::optional<fonts::GlyphOutline> hit = outline_cache_get(f.plain->face_id, glyph);
-  EXPECT_EQ(allocation_count.load(), before);
+  EXPECT_EQ(testsupport::allocations_so_far(), before);
   EXPECT_EQ(again, first);
   EXPECT_EQ(hit, first);
 }

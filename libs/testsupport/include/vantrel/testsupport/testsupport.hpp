@@ -7,7 +7,9 @@
 //  font_db_builder.hpp    font_db_with_fonts: font databases over chosen files
 //  metafile_writer.hpp    EmfRecord, emf_file: EMF records and files with little-endian fields
 //  corpus_index.hpp       read_corpus_index: the decks of the shared corpus and their tags
+//  allocation_counter.hpp allocations_so_far: the program's allocations, for tests that show none
 #pragma once
+#include "vantrel/testsupport/allocation_counter.hpp"
 #include "vantrel/testsupport/corpus_index.hpp"
 #include "vantrel/testsupport/deck_builder.hpp"
 #include "vantrel/testsupport/font_db_builder.hpp"
