@@ -112,7 +112,9 @@ std::optional<core::Rect> draw_table(SlideRenderState& state, RasterContext& con
                                      const model::Table& table, const core::Affine& transform,
                                      const SlideDrawContext& fields, bool editing);
 
-void render_chart(RasterContext& context, const model::StyleContext& style, const model::Chart& chart,
-                  const core::Affine& transform, double w, double h);
+// Draws a chart into its frame of w by h points placed by `transform`,
+// charging the slide's budgets in `state`.
+void render_chart(SlideRenderState& state, RasterContext& context, const model::StyleContext& style,
+                  const model::Chart& chart, const core::Affine& transform, double w, double h);
 
 }  // namespace vantrel::render

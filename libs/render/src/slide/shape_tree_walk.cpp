@@ -83,7 +83,7 @@ void dispatch(const TreeStep& step) {
           extend_content_bounds(step.state, step.transform, grown(bounds.value_or(core::Rect{0, 0, cx, cy}), 2));
         } else if constexpr (std::is_same_v<Kind, model::shape_kind::Chart>) {
           extend_content_bounds(step.state, step.transform, core::Rect{0, 0, cx, cy});
-          if (kind.chart) render_chart(raster, step.style, *kind.chart, step.transform, cx, cy);
+          if (kind.chart) render_chart(step.state, raster, step.style, *kind.chart, step.transform, cx, cy);
         } else if constexpr (std::is_same_v<Kind, model::shape_kind::Ink>) {
           draw_ink(step.state, raster, kind.strokes, step.parent_transform, step.depth);
         } else {

@@ -34,6 +34,10 @@ void draw_slide_underlay(SlideRenderState& state, SlideCanvas& canvas, const Sli
   state.table_cell_budget_warned = false;
   state.warp_budget = core::WorkBudget{WARPED_TEXT_POINT_BUDGET};
   state.warp_budget_warned = false;
+  state.chart_mark_budget = core::WorkBudget{CHART_MARK_BUDGET};
+  state.chart_mark_budget_warned = false;
+  state.color_glyph_budget = core::WorkBudget{COLOR_GLYPH_PAINT_BUDGET};
+  state.color_glyph_budget_warned = false;
   const model::Presentation& presentation = *context.presentation;
 
   // Animation state applies to the slide's own shapes only.

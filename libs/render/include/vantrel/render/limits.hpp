@@ -135,4 +135,19 @@ inline constexpr std::uint64_t EXTRUSION_FACE_COST = 2'000;
 
 // ---- end of 3-D shading ----
 
+// ---- Charts ----
+
+// Marks one slide's charts may draw (bars, points, markers, wedges, tiles,
+// boxes, error bars); once a charge is refused the rest of the slide's
+// charts is skipped.
+inline constexpr std::uint64_t CHART_MARK_BUDGET = 2'000'000;
+// Marks one chart text costs.
+inline constexpr std::uint64_t CHART_TEXT_MARKS = 20;
+
+// ---- Colour glyphs ----
+
+// Paint records one slide's colour glyphs may visit; past it colour glyphs
+// are drawn by their outlines.
+inline constexpr std::uint64_t COLOR_GLYPH_PAINT_BUDGET = 250'000;
+
 }  // namespace vantrel::render

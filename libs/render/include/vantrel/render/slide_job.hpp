@@ -178,6 +178,14 @@ struct SlideRenderState {
   // refilled by the underlay, with the flag of its one warning.
   core::WorkBudget warp_budget{WARPED_TEXT_POINT_BUDGET};
   bool warp_budget_warned = false;
+  // Marks the slide's charts may still draw; refilled by the underlay, with
+  // the flag of its one warning.
+  core::WorkBudget chart_mark_budget{CHART_MARK_BUDGET};
+  bool chart_mark_budget_warned = false;
+  // Paint records the slide's colour glyphs may still visit; refilled by
+  // the underlay, with the flag of its one warning.
+  core::WorkBudget color_glyph_budget{COLOR_GLYPH_PAINT_BUDGET};
+  bool color_glyph_budget_warned = false;
 };
 
 // Slides whose rendering faulted in this process; only ever increased.

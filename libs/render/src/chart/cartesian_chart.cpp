@@ -1,0 +1,8 @@
+// Cartesian charts are not drawn yet.
+#include "chart/chart_draw.hpp"
+
+namespace vantrel::render {
+
+void draw_cartesian_chart(ChartDrawContext&) {}
+
+}  // namespace vantrel::render
