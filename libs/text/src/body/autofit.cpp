@@ -4,6 +4,7 @@
 #include <cmath>
 #include <variant>
 
+#include "paragraph/paragraph_analysis.hpp"
 #include "vantrel/model/inheritance.hpp"
 #include "vantrel/text/body_layout.hpp"
 #include "vantrel/text/limits.hpp"
@@ -26,10 +27,16 @@ LaidOutText layout_text_body_autofit(fonts::FontDb& db, const model::StyleContex
   const model::BodyProperties properties = model::effective_body_properties(context, shape);
   const model::NormalAutofit* normal = nullptr;
   if (properties.autofit && !request.autofit_off) normal = std::get_if<model::NormalAutofit>(&*properties.autofit);
+  // Every pass of the search sees the same text at another scale: what
+  // does not depend on the size is found once.
+  BodyAnalysis analysis;
   const auto pass = [&](double scale, double reduction) {
-    return layout_text_body_pass(db, context, shape, body, properties, request, scale, reduction, text_budget);
+    return layout_text_body_pass_kept(db, context, shape, body, properties, request, scale, reduction, text_budget,
+                                      &analysis);
   };
-  if (!normal) return pass(1.0, 0.0);
+  if (!normal) {
+    return layout_text_body_pass(db, context, shape, body, properties, request, 1.0, 0.0, text_budget);
+  }
 
   double scale = 1.0;
   if (normal->font_scale && std::isfinite(*normal->font_scale)) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "body/line_placement.hpp"
+#include "paragraph/paragraph_analysis.hpp"
 #include "body/text_frame.hpp"
 #include "vantrel/core/log.hpp"
 #include "vantrel/core/utf.hpp"
@@ -82,6 +83,16 @@ LaidOutText layout_text_body_pass(fonts::FontDb& db, const model::StyleContext& 
                                   const model::TextBody& body, const model::BodyProperties& body_properties,
                                   const TextLayoutRequest& request, double font_scale, double spacing_reduction,
                                   TextBudget& text_budget) {
+  return layout_text_body_pass_kept(db, context, shape, body, body_properties, request, font_scale,
+                                    spacing_reduction, text_budget, nullptr);
+}
+
+LaidOutText layout_text_body_pass_kept(fonts::FontDb& db, const model::StyleContext& context,
+                                       const model::Shape& shape, const model::TextBody& body,
+                                       const model::BodyProperties& body_properties, const TextLayoutRequest& request,
+                                       double font_scale, double spacing_reduction, TextBudget& text_budget,
+                                       BodyAnalysis* analysis) {
+  if (analysis != nullptr && analysis->size() != body.paragraphs.size()) analysis->assign(body.paragraphs.size(), {});
   const TextFrame frame = text_frame(body_properties, request.box);
 
   std::vector<ParagraphLayout> layouts;
@@ -111,8 +122,9 @@ LaidOutText layout_text_body_pass(fonts::FontDb& db, const model::StyleContext& 
       layouts.push_back(empty_paragraph_layout(db, context, shape, body, paragraph, font_scale, request, number,
                                                frame.vertical_mode));
     } else {
-      layouts.push_back(
-          build_paragraph_layout(db, context, shape, body, k, font_scale, request, number, frame.vertical_mode));
+      layouts.push_back(build_paragraph_layout_kept(db, context, shape, body, k, font_scale, request, number,
+                                                    frame.vertical_mode,
+                                                    analysis != nullptr ? &(*analysis)[k] : nullptr));
     }
   }
 

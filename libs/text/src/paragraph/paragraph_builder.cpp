@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "paragraph/bullet.hpp"
+#include "paragraph/paragraph_analysis.hpp"
 #include "unicode/offset_map.hpp"
 #include "vantrel/core/utf.hpp"
 #include "vantrel/fonts/resolve.hpp"
@@ -47,6 +48,15 @@ ParagraphLayout build_paragraph_layout(fonts::FontDb& db, const model::StyleCont
                                        const model::Shape& shape, const model::TextBody& body, std::size_t index,
                                        double font_scale, const TextLayoutRequest& request,
                                        std::optional<std::uint32_t> number, VerticalMode vertical_mode) {
+  return build_paragraph_layout_kept(db, context, shape, body, index, font_scale, request, number, vertical_mode,
+                                     nullptr);
+}
+
+ParagraphLayout build_paragraph_layout_kept(fonts::FontDb& db, const model::StyleContext& context,
+                                            const model::Shape& shape, const model::TextBody& body, std::size_t index,
+                                            double font_scale, const TextLayoutRequest& request,
+                                            std::optional<std::uint32_t> number, VerticalMode vertical_mode,
+                                            std::optional<ParagraphAnalysis>* kept) {
   if (index >= body.paragraphs.size()) return empty_paragraph_layout(db);
   const model::Paragraph& paragraph = body.paragraphs[index];
 
@@ -67,8 +77,8 @@ ParagraphLayout build_paragraph_layout(fonts::FontDb& db, const model::StyleCont
     text += piece;
     if (!first_run_properties) first_run_properties = std::move(properties);
   }
-  layout.chars = shape_paragraph(db, context, text, char_runs, layout.run_styles, layout.faces, layout.rtl,
-                                 vertical_mode);
+  layout.chars = shape_paragraph_kept(db, context, text, char_runs, layout.run_styles, layout.faces, layout.rtl,
+                                      vertical_mode, kept);
 
   const model::RunProperties end_properties =
       model::effective_run_properties(context, shape, paragraph, paragraph.end_properties);

@@ -11,10 +11,21 @@
 #include <vector>
 
 #include "vantrel/text/paragraph_shaping.hpp"
+#include "vantrel/text/run_shaping.hpp"
 #include "vantrel/text/run_style.hpp"
 #include "vantrel/text/script.hpp"
 
 namespace vantrel::text {
+
+// The glyphs one shaping segment gave, with what may change from one layout
+// pass to the next (its extent and whether it was kerned); glyph positions
+// are in font units, so any text size can reuse them.
+struct KeptSegment {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  bool kerning = false;
+  std::vector<ShapedGlyph> glyphs;
+};
 
 struct ParagraphText {
   std::string_view text;
@@ -25,6 +36,9 @@ struct ParagraphText {
   std::vector<CharScript> scripts;  // after the paragraph script resolution
   // Extended grapheme clusters as character ranges [first, second).
   std::vector<std::pair<std::size_t, std::size_t>> graphemes;
+  // The segments of an earlier pass to reuse, in order, and to refill with
+  // this pass's segments; none when nothing is kept.
+  std::vector<KeptSegment>* kept_segments = nullptr;
 
   // The run index of character i; run 0 for a character past the list.
   std::uint64_t run_index(std::size_t i) const { return i < char_runs.size() ? char_runs[i] : 0; }

@@ -98,8 +98,27 @@ struct CharPen {
   std::size_t glyph_count = 0;
 };
 
+// The glyphs of segment [s, e): those segment `index` of an earlier pass
+// gave when it had the same extent and kerning, else shaped now (and kept).
+const std::vector<ShapedGlyph>& segment_glyphs(const ParagraphText& paragraph, const fonts::FaceHandle& face,
+                                               std::size_t s, std::size_t e, std::size_t index,
+                                               const ShapeRequest& request, const ShapeTransforms& transforms,
+                                               bool kerning, std::vector<ShapedGlyph>& scratch) {
+  std::vector<KeptSegment>* kept = paragraph.kept_segments;
+  if (kept != nullptr && index < kept->size()) {
+    KeptSegment& segment = (*kept)[index];
+    if (segment.start == s && segment.end == e && segment.kerning == kerning) return segment.glyphs;
+  }
+  scratch = shape_run_into_chars(*face, paragraph.text, paragraph.offsets[s], paragraph.offsets[e], request,
+                                 transforms);
+  if (kept == nullptr) return scratch;
+  if (index >= kept->size()) kept->resize(index + 1);
+  (*kept)[index] = KeptSegment{s, e, kerning, std::move(scratch)};
+  return (*kept)[index].glyphs;
+}
+
 void shape_segment(const ParagraphText& paragraph, const fonts::FaceHandle& face, std::size_t s, std::size_t e,
-                   std::vector<ShapedChar>& records) {
+                   std::size_t index, std::vector<ShapedChar>& records) {
   const RunStyle& run = style_of(paragraph, s);
   const CharScript none{};
   const CharScript& script = s < paragraph.scripts.size() ? paragraph.scripts[s] : none;
@@ -116,8 +135,9 @@ void shape_segment(const ParagraphText& paragraph, const fonts::FaceHandle& face
   transforms.face = face;
   if (run.sym_typeface) transforms.sym_typeface = std::string_view(*run.sym_typeface);
 
-  const std::vector<ShapedGlyph> glyphs =
-      shape_run_into_chars(*face, paragraph.text, paragraph.offsets[s], paragraph.offsets[e], request, transforms);
+  std::vector<ShapedGlyph> scratch;
+  const std::vector<ShapedGlyph>& glyphs =
+      segment_glyphs(paragraph, face, s, e, index, request, transforms, run.kerning, scratch);
   const double units_per_em = std::fmax(face->metrics.units_per_em, 1.0);
 
   std::vector<std::size_t> heads;
@@ -194,10 +214,11 @@ void shape_paragraph_segments(const ParagraphText& paragraph, std::span<const fo
                               std::vector<ShapedChar>& records) {
   const std::size_t n = records.size();
   std::size_t s = 0;
+  std::size_t index = 0;
   while (s < n) {
     std::size_t e = s + 1;
     while (e < n && same_segment(paragraph, records, s, e)) ++e;
-    if (records[s].face < faces.size()) shape_segment(paragraph, faces[records[s].face], s, e, records);
+    if (records[s].face < faces.size()) shape_segment(paragraph, faces[records[s].face], s, e, index++, records);
     s = e;
   }
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "paragraph/paragraph_analysis.hpp"
 #include "paragraph/paragraph_text.hpp"
 #include "unicode/char_properties.hpp"
 #include "unicode/graphemes.hpp"
@@ -76,42 +77,91 @@ void stack_upright_clusters(const ParagraphText& paragraph, std::vector<ShapedCh
   }
 }
 
-}  // namespace
-
-std::vector<ShapedChar> shape_paragraph(fonts::FontDb& db, const model::StyleContext& context, std::string_view text,
-                                        std::span<const std::uint64_t> char_runs,
-                                        std::span<const RunStyle> run_styles, std::vector<fonts::FaceHandle>& faces,
-                                        bool rtl, VerticalMode vertical_mode) {
+// The size-independent analysis of a paragraph's text.
+ParagraphAnalysis analyse_paragraph(fonts::FontDb& db, const model::StyleContext& context, std::string_view text,
+                                    std::span<const std::uint64_t> char_runs, std::span<const RunStyle> run_styles,
+                                    bool rtl, std::vector<fonts::FaceHandle> faces) {
+  ParagraphAnalysis analysis;
+  analysis.faces = std::move(faces);
+  analysis.text = text;
+  analysis.char_runs.assign(char_runs.begin(), char_runs.end());
+  DecodedText decoded = decode_utf8_with_offsets(text);
   ParagraphText paragraph;
   paragraph.text = text;
-  DecodedText decoded = decode_utf8_with_offsets(text);
   paragraph.chars = std::move(decoded.chars);
   paragraph.offsets = std::move(decoded.offsets);
   paragraph.char_runs = char_runs;
   paragraph.run_styles = run_styles;
   const std::size_t n = paragraph.chars.size();
+  if (n > 0) {
+    const std::vector<std::uint8_t> run_flags = run_rtl_language_flags(run_styles);
+    std::vector<std::uint8_t> char_flags(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint64_t run = paragraph.run_index(i);
+      if (run < run_flags.size()) char_flags[i] = run_flags[run];
+    }
+    analysis.levels = bidi_levels_for_paragraph(text, paragraph.chars, rtl, char_flags);
+    paragraph.scripts = scripts_of_chars(paragraph.chars);
+    resolve_paragraph_scripts(paragraph.scripts);
+    analysis.grapheme_starts.assign(n, 0);
+    find_graphemes(paragraph, analysis.grapheme_starts);
+    analysis.char_faces = choose_paragraph_faces(db, context, paragraph, analysis.faces);
+  }
+  analysis.chars = std::move(paragraph.chars);
+  analysis.offsets = std::move(paragraph.offsets);
+  analysis.scripts = std::move(paragraph.scripts);
+  analysis.graphemes = std::move(paragraph.graphemes);
+  return analysis;
+}
+
+bool analysis_fits(const ParagraphAnalysis& analysis, std::string_view text,
+                   std::span<const std::uint64_t> char_runs) {
+  return analysis.text == text && std::equal(analysis.char_runs.begin(), analysis.char_runs.end(),
+                                             char_runs.begin(), char_runs.end());
+}
+
+}  // namespace
+
+std::vector<ShapedChar> shape_paragraph_kept(fonts::FontDb& db, const model::StyleContext& context,
+                                             std::string_view text, std::span<const std::uint64_t> char_runs,
+                                             std::span<const RunStyle> run_styles,
+                                             std::vector<fonts::FaceHandle>& faces, bool rtl,
+                                             VerticalMode vertical_mode, std::optional<ParagraphAnalysis>* kept) {
+  // Faces given beforehand are kept in front of those the analysis adds, so
+  // only an analysis that started from none is reused.
+  std::optional<ParagraphAnalysis> fresh;
+  std::optional<ParagraphAnalysis>& slot = kept != nullptr && faces.empty() ? *kept : fresh;
+  if (!slot || !analysis_fits(*slot, text, char_runs))
+    slot = analyse_paragraph(db, context, text, char_runs, run_styles, rtl, faces);
+  ParagraphAnalysis& analysis = *slot;
+  faces = analysis.faces;
+  const std::size_t n = analysis.chars.size();
   if (n == 0) return {};
 
-  const std::vector<std::uint8_t> run_flags = run_rtl_language_flags(run_styles);
-  std::vector<std::uint8_t> char_flags(n, 0);
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint64_t run = paragraph.run_index(i);
-    if (run < run_flags.size()) char_flags[i] = run_flags[run];
-  }
-  const std::vector<std::uint8_t> levels = bidi_levels_for_paragraph(text, paragraph.chars, rtl, char_flags);
-  paragraph.scripts = scripts_of_chars(paragraph.chars);
-  resolve_paragraph_scripts(paragraph.scripts);
-
-  std::vector<std::uint8_t> grapheme_starts(n, 0);
-  find_graphemes(paragraph, grapheme_starts);
-  const std::vector<std::uint64_t> char_faces = choose_paragraph_faces(db, context, paragraph, faces);
+  ParagraphText paragraph;
+  paragraph.text = text;
+  paragraph.chars = analysis.chars;
+  paragraph.offsets = analysis.offsets;
+  paragraph.char_runs = char_runs;
+  paragraph.run_styles = run_styles;
+  paragraph.scripts = analysis.scripts;
+  paragraph.graphemes = analysis.graphemes;
+  if (kept != nullptr) paragraph.kept_segments = &analysis.segments;
 
   std::vector<ShapedChar> records;
-  build_shaped_chars(records, paragraph.chars, char_runs, char_faces, levels, grapheme_starts, 0, n);
+  build_shaped_chars(records, paragraph.chars, char_runs, analysis.char_faces, analysis.levels,
+                     analysis.grapheme_starts, 0, n);
   if (vertical_mode != VerticalMode::Horizontal) set_upright_flags(paragraph, vertical_mode, records);
   shape_paragraph_segments(paragraph, faces, records);
   if (vertical_mode == VerticalMode::Stacked) stack_upright_clusters(paragraph, records);
   return records;
+}
+
+std::vector<ShapedChar> shape_paragraph(fonts::FontDb& db, const model::StyleContext& context, std::string_view text,
+                                        std::span<const std::uint64_t> char_runs,
+                                        std::span<const RunStyle> run_styles, std::vector<fonts::FaceHandle>& faces,
+                                        bool rtl, VerticalMode vertical_mode) {
+  return shape_paragraph_kept(db, context, text, char_runs, run_styles, faces, rtl, vertical_mode, nullptr);
 }
 
 }  // namespace vantrel::text
