@@ -10,6 +10,7 @@
 #include "chart/stacked_extent.hpp"
 #include "vantrel/model/chart.hpp"
 #include "vantrel/model/limits.hpp"
+#include "vantrel/model/trendline.hpp"
 
 namespace vantrel::model {
 namespace {

@@ -237,10 +237,6 @@ ValueAxisScale nice_axis_scale(double low, double high, std::optional<double> se
 // no usable log base or no positive value.
 std::optional<LogAxisScale> log_axis_scale(const Chart& chart, unsigned tick_budget);
 
-// The y values of the trendline curves of one series, which widen its value
-// axis; `scatter` is set for scatter and bubble series.
-std::vector<double> series_trendline_points(const ChartSeries& series, bool scatter);
-
 // Waterfall charts.
 
 // The floating bars (start, end) of the first series, one per point.

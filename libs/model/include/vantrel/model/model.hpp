@@ -15,16 +15,23 @@
 //   inheritance.hpp    placeholder chain and effective properties
 //   defaults.hpp       default presentation, master, layouts, text styles
 //   chart.hpp          Chart and its records, kind sets, axis scales, waterfall
+//   trendline.hpp      trendline fits, curves and labels; error-bar ranges
+//   category_tree.hpp  the category tree of treemaps and sunbursts
+//   histogram.hpp      histogram bins and the derived histogram and pareto charts
+//   box_whisker.hpp    box-and-whisker groups and statistics
 //   numfmt.hpp         number-format codes
 //   media.hpp, custom_data.hpp, smartart.hpp, show.hpp, document_info.hpp,
 //   table_style.hpp, animation.hpp, comment.hpp: records kept with the model
 //   limits.hpp         the model's limits
 #pragma once
 
+#include "vantrel/model/box_whisker.hpp"
+#include "vantrel/model/category_tree.hpp"
 #include "vantrel/model/chart.hpp"
 #include "vantrel/model/color.hpp"
 #include "vantrel/model/defaults.hpp"
 #include "vantrel/model/drawing.hpp"
+#include "vantrel/model/histogram.hpp"
 #include "vantrel/model/hyperlink.hpp"
 #include "vantrel/model/inheritance.hpp"
 #include "vantrel/model/numfmt.hpp"
@@ -33,3 +40,4 @@
 #include "vantrel/model/style_context.hpp"
 #include "vantrel/model/text.hpp"
 #include "vantrel/model/theme.hpp"
+#include "vantrel/model/trendline.hpp"

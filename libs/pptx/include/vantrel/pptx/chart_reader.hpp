@@ -33,7 +33,10 @@ struct ChartSidecarLists {
 // space has no chart or plot area, or the plot area holds no plot group.
 std::optional<model::Chart> read_chart_part(std::span<const std::uint8_t> bytes, ChartReadingBudgets& budgets);
 
-// A chart-extension part; gives no chart yet, so such frames stay opaque.
+// A chart-extension part (chartData and chart). None when the bytes are not
+// XML, the root is not chartSpace, the chart data, chart, plot area or plot
+// area region is missing, a series names an unknown layout or a shown series
+// a missing data entry, or no series gives the chart a kind.
 std::optional<model::Chart> read_chartex_part(std::span<const std::uint8_t> bytes, ChartReadingBudgets& budgets);
 
 // The sidecar lists of a chart part; empty for now.

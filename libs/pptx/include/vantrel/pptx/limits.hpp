@@ -205,6 +205,22 @@ inline constexpr std::size_t kMaxChartTrendlines = 16;
 inline constexpr std::uint64_t kChartPointReadingBudget = 10'000'000;
 // Series all chart parts of one reading may keep.
 inline constexpr std::uint64_t kChartSeriesReadingBudget = 100'000;
+// data elements of one chart-extension part read.
+inline constexpr std::size_t kMaxChartexDataElements = 64;
+// Child elements of one chart-extension data element looked at.
+inline constexpr std::size_t kMaxChartexDataChildren = 64;
+// Levels of one chart-extension category dimension read after its first.
+inline constexpr std::size_t kMaxChartexCategoryLevels = 16;
+// pt elements of one chart-extension level looked at, and entries of its point list.
+inline constexpr std::uint64_t kMaxChartexLevelPoints = 100'000;
+// Point texts one chart-extension part may read from its data.
+inline constexpr std::uint64_t kChartexDataPointBudget = 1'000'000;
+// Values and category texts one chart-extension part may copy into its chart.
+inline constexpr std::uint64_t kChartexSeriesPointBudget = 1'000'000;
+// series elements of one chart-extension part looked at.
+inline constexpr std::size_t kMaxChartexSeries = 1'000;
+// Subtotal indices of one chart-extension series kept.
+inline constexpr std::size_t kMaxChartexSubtotals = 100'000;
 // --- end of chart readers ---
 
 // --- slide transitions, timing and media nodes ---
