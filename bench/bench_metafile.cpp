@@ -4,7 +4,12 @@
 // DIB blits) played into a picture; each EMF embedded in the corpus decks when
 // the corpus is present; and two hostile files that reach the drawing-count
 // limit and the estimated-bytes limit. Counters: input bytes and records per
-// second, and the process's peak resident memory after the runs.
+// second, and the process's peak resident memory after the runs. The same for
+// WMF: a placeable chart-like WMF of about 50,000 records (polygons,
+// polylines, text and DIB blits under clip rectangles), played and rendered at
+// a longer side of 2,048 pixels, and the WMFs embedded in the corpus decks.
+// Rendering: the chart-like EMF, each corpus EMF and hostile pictures at a
+// longer side of 2,048 pixels.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -19,7 +24,10 @@
 
 #include "vantrel/metafile/player.hpp"
 #include "vantrel/pptx/package.hpp"
+#include "metafile/metafile_render.hpp"
+#include "vantrel/render/metafile.hpp"
 #include "vantrel/testsupport/metafile_writer.hpp"
+#include "vantrel/testsupport/wmf_writer.hpp"
 
 namespace {
 
@@ -167,5 +175,281 @@ void BM_PlayCorpus(benchmark::State& state) {
   state.counters["files"] = static_cast<double>(emfs.size());
 }
 BENCHMARK(BM_PlayCorpus)->Unit(benchmark::kMillisecond);
+
+// Rendering at a longer side of 2,048 pixels: the chart-like EMF, each corpus
+// EMF on its own, and hostile pictures that the placement limit and the area
+// budget bound (built as pictures, the players' own limits aside). Counters:
+// the area charged and the process's peak resident memory.
+void set_render_counters(benchmark::State& state, const vantrel::render::MetafileRenderStats& stats) {
+  state.counters["area_charged"] = static_cast<double>(stats.area_charged);
+  state.counters["area_budget"] = static_cast<double>(stats.area_budget);
+  state.counters["budget_spent"] = stats.budget_spent ? 1 : 0;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_RenderChart2048(benchmark::State& state) {
+  static const Emf emf = chart_emf();
+  vantrel::render::MetafileRenderStats stats;
+  for (auto _ : state) benchmark::DoNotOptimize(vantrel::render::render_metafile_with_stats(emf.bytes, 2048, stats));
+  set_render_counters(state, stats);
+}
+BENCHMARK(BM_RenderChart2048)->Unit(benchmark::kMillisecond);
+
+void render_corpus_emf(benchmark::State& state, const Bytes* emf) {
+  vantrel::render::MetafileRenderStats stats;
+  for (auto _ : state) benchmark::DoNotOptimize(vantrel::render::render_metafile_with_stats(*emf, 2048, stats));
+  state.counters["bytes"] = static_cast<double>(emf->size());
+  set_render_counters(state, stats);
+}
+
+// One benchmark per corpus EMF, named by its position.
+const bool corpus_renders_registered = [] {
+  static const std::vector<Bytes> emfs = corpus_emfs();
+  for (std::size_t i = 0; i < emfs.size(); ++i)
+    benchmark::RegisterBenchmark(("BM_RenderCorpusEmf2048/" + std::to_string(i)).c_str(), render_corpus_emf, &emfs[i])
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+  return true;
+}();
+
+namespace mf = vantrel::metafile;
+
+std::vector<mf::PathCommand> box(float x0, float y0, float x1, float y1) {
+  return {{mf::PathCommandKind::Move, {{{x0, y0}}}},
+          {mf::PathCommandKind::Line, {{{x1, y0}}}},
+          {mf::PathCommandKind::Line, {{{x1, y1}}}},
+          {mf::PathCommandKind::Line, {{{x0, y1}}}},
+          {mf::PathCommandKind::Close, {}}};
+}
+
+// Hostile pictures of 100 x 100 points.
+mf::MetafilePicture hostile_picture(int kind) {
+  mf::MetafilePicture picture;
+  picture.width = picture.height = 100;
+  std::uint32_t seed = 7;
+  auto next = [&seed](float range) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>((seed >> 8) % 10000u) / 10000.0f * range;
+  };
+  switch (kind) {
+    case 0:  // 500,000 path elements: zigzag polylines across the picture
+      for (int i = 0; i < 1000; ++i) {
+        mf::PathItem item;
+        item.stroke = mf::PictureStroke{vantrel::model::OPAQUE_BLACK, 0.5f};
+        item.commands.push_back({mf::PathCommandKind::Move, {{{0, next(100)}}}});
+        for (int k = 1; k < 500; ++k) item.commands.push_back({mf::PathCommandKind::Line, {{{k * 0.2f, next(100)}}}});
+        picture.items.emplace_back(std::move(item));
+      }
+      break;
+    case 1:  // 100,000 rectangles covering the picture, each with a clip
+      for (int i = 0; i < 100'000; ++i) {
+        mf::PathItem item;
+        item.fill = vantrel::model::pack_rgba(static_cast<std::uint8_t>(i), 80, 160, 255);
+        item.commands = box(0, 0, 100, 100);
+        item.clip = std::vector<mf::PictureClipRect>{{0, 0, 100, 100}};
+        picture.items.emplace_back(std::move(item));
+      }
+      break;
+    case 2:  // 32 runs of 16,384 characters with glyphs as large as the picture
+      for (int i = 0; i < 32; ++i) {
+        mf::TextItem text;
+        text.run.text = std::string(16'384, 'M');
+        text.run.family = "Arial";
+        text.run.height = -100;
+        text.run.weight = 400;
+        text.run.origin_y = 90;
+        text.run.vertical_align = 1;
+        picture.items.emplace_back(std::move(text));
+      }
+      break;
+    default:  // 200,000 one-pixel items, each with a clip list of its own of 64 rectangles
+      for (int i = 0; i < 200'000; ++i) {
+        mf::PathItem item;
+        item.fill = vantrel::model::OPAQUE_BLACK;
+        const float x = next(99), y = next(99);
+        item.commands = box(x, y, x + 0.05f, y + 0.05f);
+        std::vector<mf::PictureClipRect> clip;
+        for (int k = 0; k < 64; ++k) {
+          const float cx = next(98), cy = next(98);
+          clip.push_back({cx, cy, cx + 2, cy + 2});
+        }
+        item.clip = std::move(clip);
+        picture.items.emplace_back(std::move(item));
+      }
+      break;
+  }
+  return picture;
+}
+
+void BM_RenderHostile(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  const auto side = static_cast<std::uint32_t>(state.range(1));
+  vantrel::render::MetafileRenderStats stats;
+  for (auto _ : state) {
+    state.PauseTiming();
+    mf::MetafilePicture picture = hostile_picture(kind);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(vantrel::render::render_metafile_picture(std::move(picture), side, stats));
+  }
+  state.counters["placed"] = static_cast<double>(stats.placed_items);
+  set_render_counters(state, stats);
+}
+BENCHMARK(BM_RenderHostile)
+    ->Args({0, 2048})
+    ->Args({0, 8192})
+    ->Args({1, 2048})
+    ->Args({2, 2048})
+    ->Args({3, 2048})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+constexpr std::uint16_t META_SAVEDC = 0x001E;
+constexpr std::uint16_t META_RESTOREDC = 0x0127;
+constexpr std::uint16_t META_SELECTOBJECT = 0x012D;
+constexpr std::uint16_t META_INTERSECTCLIPRECT = 0x0416;
+constexpr std::uint16_t META_POLYGON = 0x0324;
+constexpr std::uint16_t META_POLYLINE = 0x0325;
+constexpr std::uint16_t META_RECTANGLE = 0x041B;
+
+// Objects in slot order: pattern brush 0, solid brush 1, pen 2, font 3.
+Emf chart_wmf() {
+  std::vector<Bytes> records;
+  const std::uint8_t checker[] = {0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0, 255};
+  std::vector<std::uint8_t> photo(32 * 32 * 4);
+  for (std::size_t i = 0; i < photo.size(); ++i) photo[i] = static_cast<std::uint8_t>(i * 7);
+  const ts::DibParts photo_dib = ts::dib_32bpp(32, 32, photo);
+  records.push_back(ts::wmf_dib_pattern_brush(0, ts::dib_32bpp(2, 2, checker)));
+  records.push_back(ts::wmf_create_brush(0, 0x3366CC));
+  records.push_back(ts::wmf_create_pen(0, 1, 0x202020));
+  records.push_back(ts::wmf_create_font({}));
+  records.push_back(ts::wmf_u16(META_SELECTOBJECT, 2));
+  records.push_back(ts::wmf_u16(META_SELECTOBJECT, 3));
+  std::uint32_t seed = 1;
+  auto next = [&seed](int range) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<std::int16_t>((seed >> 8) % static_cast<std::uint32_t>(range));
+  };
+  const std::uint8_t label[] = {'Q', '1', '2', '3', '4', '5'};
+  for (int group = 0; records.size() < 50'000; ++group) {
+    records.push_back(ts::wmf_empty(META_SAVEDC));
+    records.push_back(ts::wmf_rect(META_INTERSECTCLIPRECT, 0, 0, static_cast<std::int16_t>(4000 - next(500)),
+                                   static_cast<std::int16_t>(3000 - next(500))));
+    std::vector<std::array<std::int16_t, 2>> line;
+    for (int i = 0; i < 24; ++i) line.push_back({static_cast<std::int16_t>(i * 160), static_cast<std::int16_t>(1500 + next(1000))});
+    records.push_back(ts::wmf_poly(META_POLYLINE, line));
+    const std::int16_t x = next(3800), h = static_cast<std::int16_t>(100 + next(1500));
+    const std::array<std::int16_t, 2> bar[] = {{x, 3000}, {static_cast<std::int16_t>(x + 60), 3000},
+                                               {static_cast<std::int16_t>(x + 60), static_cast<std::int16_t>(3000 - h)},
+                                               {x, static_cast<std::int16_t>(3000 - h)}};
+    records.push_back(ts::wmf_u16(META_SELECTOBJECT, 1));
+    records.push_back(ts::wmf_poly(META_POLYGON, bar));
+    records.push_back(ts::wmf_u16(META_SELECTOBJECT, 0));
+    records.push_back(ts::wmf_rect(META_RECTANGLE, x, 0, static_cast<std::int16_t>(x + 80), 40));
+    records.push_back(ts::wmf_ext_text_out({x, 3010, 0, {}, {9, 9, 9, 9, 9, 9}}, label));
+    if (group % 250 == 0)
+      records.push_back(ts::wmf_stretch_dib(0xCC0020, 0, {0, 0, 32, 32}, {x, 100, 320, 320}, photo_dib));
+    records.push_back(ts::wmf_u16(META_RESTOREDC, 0xFFFF));
+  }
+  return {ts::wmf_file(records, ts::WmfPlaceable{0, 0, 4000, 3000, 1440}), records.size() + 1};
+}
+
+void BM_PlayWmfChart(benchmark::State& state) {
+  static const Emf wmf = chart_wmf();
+  play(state, wmf);
+}
+BENCHMARK(BM_PlayWmfChart)->Unit(benchmark::kMillisecond);
+
+void BM_RenderWmfChart2048(benchmark::State& state) {
+  static const Emf wmf = chart_wmf();
+  for (auto _ : state) benchmark::DoNotOptimize(vantrel::render::render_metafile(wmf.bytes, 2048));
+  set_counters(state, wmf.bytes.size(), wmf.records);
+}
+BENCHMARK(BM_RenderWmfChart2048)->Unit(benchmark::kMillisecond);
+
+std::vector<Bytes> corpus_wmfs() {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(VANTREL_SOURCE_DIR) / ".." / "shared" / "corpus";
+  std::vector<Bytes> out;
+  std::ifstream index(folder / "INDEX.tsv");
+  std::string line;
+  std::getline(index, line);
+  while (std::getline(index, line)) {
+    const std::string path = line.substr(0, line.find('\t'));
+    std::ifstream in(folder / path, std::ios::binary);
+    const Bytes deck{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto package = vantrel::pptx::read_package(deck);
+    if (!package.ok()) continue;
+    for (const auto& [key, part] : package.value().parts)
+      if (vantrel::metafile::metafile_format(part.bytes) == vantrel::metafile::MetafileFormat::Wmf)
+        out.push_back(part.bytes);
+  }
+  return out;
+}
+
+void BM_PlayCorpusWmf(benchmark::State& state) {
+  static const std::vector<Bytes> wmfs = corpus_wmfs();
+  if (wmfs.empty()) {
+    state.SkipWithError("no corpus");
+    return;
+  }
+  std::size_t bytes = 0;
+  for (const Bytes& w : wmfs) bytes += w.size();
+  for (auto _ : state)
+    for (const Bytes& w : wmfs) benchmark::DoNotOptimize(vantrel::metafile::play_metafile(w));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.counters["files"] = static_cast<double>(wmfs.size());
+}
+BENCHMARK(BM_PlayCorpusWmf)->Unit(benchmark::kMillisecond);
+
+void BM_RenderCorpusWmf2048(benchmark::State& state) {
+  static const std::vector<Bytes> wmfs = corpus_wmfs();
+  if (wmfs.empty()) {
+    state.SkipWithError("no corpus");
+    return;
+  }
+  for (auto _ : state)
+    for (const Bytes& w : wmfs) benchmark::DoNotOptimize(vantrel::render::render_metafile(w, 2048));
+  state.counters["files"] = static_cast<double>(wmfs.size());
+}
+BENCHMARK(BM_RenderCorpusWmf2048)->Unit(benchmark::kMillisecond);
+
+// The records of a WMF after its headers, META_EOF included.
+std::size_t wmf_records(const Bytes& wmf) {
+  auto u16 = [&](std::size_t at) { return at + 2 <= wmf.size() ? std::size_t{wmf[at]} | std::size_t{wmf[at + 1]} << 8 : 0; };
+  std::size_t offset = u16(0) == 0xCDD7 && u16(2) == 0x9AC6 ? 22 : 0;
+  offset += 2 * u16(offset + 2);
+  std::size_t records = 0;
+  while (offset + 6 <= wmf.size()) {
+    const std::size_t words = u16(offset) | u16(offset + 2) << 16;
+    if (words < 3 || 2 * words > wmf.size() - offset) break;
+    ++records;
+    offset += 2 * words;
+  }
+  return records;
+}
+
+// The corpus WMF with the most records, played and rendered at 2,048 pixels.
+void BM_LargestCorpusWmf(benchmark::State& state) {
+  static const std::vector<Bytes> wmfs = corpus_wmfs();
+  if (wmfs.empty()) {
+    state.SkipWithError("no corpus");
+    return;
+  }
+  const Bytes* largest = &wmfs.front();
+  for (const Bytes& w : wmfs)
+    if (wmf_records(w) > wmf_records(*largest)) largest = &w;
+  const bool render = state.range(0) != 0;
+  for (auto _ : state) {
+    if (render) {
+      benchmark::DoNotOptimize(vantrel::render::render_metafile(*largest, 2048));
+    } else {
+      benchmark::DoNotOptimize(vantrel::metafile::play_metafile(*largest));
+    }
+  }
+  set_counters(state, largest->size(), wmf_records(*largest));
+}
+BENCHMARK(BM_LargestCorpusWmf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Fuzz target for picture decoding: arbitrary bytes through the public entry
 // points (the cached decode at two size classes and with effects, the natural
 // size, the animated-GIF frames) and the DIB decoder with its blit operations.
+// Metafile bytes are left to the metafile rendering target: here they would
+// render on canvases of up to 8192 x 8192 pixels.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "vantrel/metafile/dib.hpp"
+#include "vantrel/metafile/player.hpp"
 #include "vantrel/render/gif_animation.hpp"
 #include "vantrel/render/picture.hpp"
 #include "vantrel/render/slide_job.hpp"
@@ -44,6 +47,7 @@ void fuzz_dib(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (vantrel::metafile::metafile_format({data, size}) != vantrel::metafile::MetafileFormat::None) return 0;
   // A fresh buffer each time: a picture's identity is its buffer, so nothing
   // from an earlier input is found in the cache.
   const auto media = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);

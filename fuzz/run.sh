@@ -12,18 +12,21 @@ for target in "$build"/fuzz/fuzz_*; do
   mkdir -p "$corpus"
   seeds=()
   [ -d "$here/seeds/$name" ] && seeds=("$here/seeds/$name")
-  if [ "$name" = fuzz_emf ] && [ -f "$here/../../shared/corpus/INDEX.tsv" ]; then
-    # The EMF and WMF pictures embedded in the corpus decks join the working corpus.
-    python3 - "$here/../../shared/corpus" "$corpus" <<'PY'
+  extensions=""
+  [ "$name" = fuzz_emf ] && extensions=".emf .wmf"
+  [ "$name" = fuzz_wmf ] && extensions=".wmf"
+  if [ -n "$extensions" ] && [ -f "$here/../../shared/corpus/INDEX.tsv" ]; then
+    # The metafile pictures embedded in the corpus decks join the working corpus.
+    python3 - "$here/../../shared/corpus" "$corpus" $extensions <<'PY'
 import hashlib, os, sys, zipfile
-root, out = sys.argv[1], sys.argv[2]
+root, out, extensions = sys.argv[1], sys.argv[2], tuple(sys.argv[3:])
 for line in open(os.path.join(root, "INDEX.tsv"), encoding="utf-8").read().splitlines()[1:]:
     try:
         deck = zipfile.ZipFile(os.path.join(root, line.split("\t")[0]))
     except Exception:
         continue
     for entry in deck.namelist():
-        if not entry.lower().endswith((".emf", ".wmf")):
+        if not entry.lower().endswith(extensions):
             continue
         try:
             data = deck.read(entry)

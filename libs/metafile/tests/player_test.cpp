@@ -69,7 +69,7 @@ TEST(EmfPlayer, Recognition) {
   };
   for (const Case& c : cases) EXPECT_EQ(metafile_format(c.bytes), c.format) << c.name;
   EXPECT_FALSE(play_metafile(bad_signature));
-  EXPECT_FALSE(play_metafile(Bytes{1, 0, 9, 0, 0, 3}));  // WMF is not played yet
+  EXPECT_FALSE(play_metafile(Bytes{1, 0, 9, 0, 0, 3}));  // a WMF header without records
 }
 
 TEST(EmfPlayer, RecordsStartAtTheLargerOfHeaderSizeAnd88) {

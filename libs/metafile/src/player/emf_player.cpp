@@ -153,7 +153,7 @@ float stored_size(double v) {
   return std::isfinite(f) ? f : 0.0f;
 }
 
-std::optional<MetafilePicture> play_emf(std::span<const std::uint8_t> bytes) {
+std::optional<MetafilePicture> play_emf(std::span<const std::uint8_t> bytes, const RasterImageDecoder& decoder) {
   const core::ByteReader r(bytes);
   const Box bounds = read_box(r, 8);
   const Box frame = bytes.size() >= EMF_HEADER_BYTES ? read_box(r, 24) : Box{0, 0, 0, 0};
@@ -168,36 +168,13 @@ std::optional<MetafilePicture> play_emf(std::span<const std::uint8_t> bytes) {
   }
   EmfPlusState plus =
       new_emf_plus_state(header.kind != GeometryKind::None, header.device_origin, header.device_size);
+  plus.image_decoder = decoder;
 
   const std::uint64_t first = std::max<std::uint64_t>(r.u32le_at(4).value_or(0), EMF_HEADER_BYTES);
   if (play_emf_records(dc, plus, bytes, first) == 0) return std::nullopt;
 
-  core::Point origin = header.device_origin, device = header.device_size, size = header.points;
-  const bool header_usable = header.kind != GeometryKind::None && std::isfinite(origin.x) &&
-                             std::isfinite(origin.y) && std::isfinite(device.x) && std::isfinite(device.y) &&
-                             device.x > 0 && device.y > 0;
-  if (!header_usable) {
-    const Extent e = measure_drawings(dc.drawings);
-    if (!e.any) return MetafilePicture{};
-    origin = {e.min_x, e.min_y};
-    device = {e.max_x - e.min_x, e.max_y - e.min_y};
-    size = device;
-  }
-  PictureConversion conversion;
-  conversion.origin_x = origin.x;
-  conversion.origin_y = origin.y;
-  conversion.width = device.x;
-  conversion.height = device.y;
-  conversion.scale_x = device.x > 0 ? size.x / device.x : 1.0;
-  conversion.scale_y = device.y > 0 ? size.y / device.y : 1.0;
-  conversion.mean_scale = (conversion.scale_x + conversion.scale_y) * 0.5;
-  conversion.diagonal = std::hypot(size.x, size.y);
-
-  MetafilePicture picture;
-  picture.items = collect_picture_items(std::move(dc.drawings), conversion);
-  picture.width = stored_size(size.x);
-  picture.height = stored_size(size.y);
-  return picture;
+  return picture_of_playback(dc, {header.kind != GeometryKind::None, header.device_origin, header.device_size,
+                                  header.points});
 }
 
 }  // namespace
@@ -229,6 +206,35 @@ std::uint64_t play_emf_records(DeviceContext& dc, EmfPlusState& plus, std::span<
   return played;
 }
 
+MetafilePicture picture_of_playback(DeviceContext& dc, const PlaybackGeometry& header) {
+  core::Point origin = header.device_origin, device = header.device_size, size = header.points;
+  const bool header_usable = header.known && std::isfinite(origin.x) &&
+                             std::isfinite(origin.y) && std::isfinite(device.x) && std::isfinite(device.y) &&
+                             device.x > 0 && device.y > 0;
+  if (!header_usable) {
+    const Extent e = measure_drawings(dc.drawings);
+    if (!e.any) return MetafilePicture{};
+    origin = {e.min_x, e.min_y};
+    device = {e.max_x - e.min_x, e.max_y - e.min_y};
+    size = device;
+  }
+  PictureConversion conversion;
+  conversion.origin_x = origin.x;
+  conversion.origin_y = origin.y;
+  conversion.width = device.x;
+  conversion.height = device.y;
+  conversion.scale_x = device.x > 0 ? size.x / device.x : 1.0;
+  conversion.scale_y = device.y > 0 ? size.y / device.y : 1.0;
+  conversion.mean_scale = (conversion.scale_x + conversion.scale_y) * 0.5;
+  conversion.diagonal = std::hypot(size.x, size.y);
+
+  MetafilePicture picture;
+  picture.items = collect_picture_items(std::move(dc.drawings), conversion);
+  picture.width = stored_size(size.x);
+  picture.height = stored_size(size.y);
+  return picture;
+}
+
 MetafileFormat metafile_format(std::span<const std::uint8_t> bytes) {
   const core::ByteReader r(bytes);
   const auto first = r.u32le_at(0);
@@ -246,10 +252,15 @@ MetafileFormat metafile_format(std::span<const std::uint8_t> bytes) {
   return MetafileFormat::None;
 }
 
-std::optional<MetafilePicture> play_metafile(std::span<const std::uint8_t> bytes) {
+std::optional<MetafilePicture> play_metafile(std::span<const std::uint8_t> bytes, const RasterImageDecoder& decoder) {
   switch (metafile_format(bytes)) {
-    case MetafileFormat::Emf: return play_emf(bytes);
-    case MetafileFormat::Wmf: return play_wmf(bytes);
+    case MetafileFormat::Emf: return play_emf(bytes, decoder);
+    case MetafileFormat::Wmf: {
+      std::optional<WmfPlayback> wmf = play_wmf(bytes);
+      if (!wmf) return std::nullopt;
+      return picture_of_playback(wmf->dc, {wmf->kind != WmfGeometryKind::None, wmf->device_origin,
+                                           wmf->device_size, wmf->points});
+    }
     case MetafileFormat::None: break;
   }
   return std::nullopt;

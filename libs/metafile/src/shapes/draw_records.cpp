@@ -2,7 +2,7 @@
 // and recording drawings within the recording limits.
 #include <utility>
 
-#include "clip/clip_region.hpp"
+#include "cliprect/clip_region.hpp"
 #include "objects/gdi_objects.hpp"
 #include "shapes/shapes.hpp"
 #include "vantrel/metafile/limits.hpp"

@@ -10,9 +10,12 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "text_draw/text_draw.hpp"
 #include "vantrel/core/path.hpp"
+#include "vantrel/model/category_tree.hpp"
+#include "vantrel/model/box_whisker.hpp"
 #include "vantrel/model/chart.hpp"
 #include "vantrel/model/numfmt.hpp"
 #include "vantrel/model/style_context.hpp"
@@ -21,12 +24,18 @@
 
 namespace vantrel::render {
 
+// Box-and-whisker statistics: per series, per box group, none where the
+// series has no value in the group.
+using BoxStats = std::vector<std::vector<std::optional<model::BoxWhiskerStats>>>;
+
 // Where a chart is drawn: frame points (origin top-left, y down) to canvas
-// pixels, and the frame's size in points.
+// pixels, and the frame's size in points; a box-and-whisker chart also
+// carries its statistics, which it draws in place of bars and series.
 struct ChartFrame {
   core::Affine transform;
   double width = 0;
   double height = 0;
+  const BoxStats* box_statistics = nullptr;
 };
 
 // Each distinct number format code of one chart drawing, parsed once.
@@ -96,11 +105,23 @@ model::PackedColor series_color(const model::StyleContext& style, const model::C
 ChartSwatch chart_fill_swatch(const model::StyleContext& style, const std::optional<model::Fill>& fill,
                               model::PackedColor default_color);
 
+// Paints `swatch` over `frame_rect` (frame points) under the frame
+// transform: a solid rectangle fill, a preset pattern, or nothing.
+void fill_chart_swatch(ChartDrawContext& chart, const ChartSwatch& swatch, const core::Rect& frame_rect);
+
+// Paints `fill` over `rect` (frame points, path and bounds alike) under the
+// frame transform, as the chart-space and plot-area fills are painted.
+void fill_chart_area(ChartDrawContext& chart, const model::Fill& fill, const core::Rect& rect);
+
 // Draws `text` in `box` (frame points) placed by `transform`, through the
 // text engine, unwrapped; charges CHART_TEXT_MARKS and draws nothing once
 // the mark budget is spent.
 void draw_chart_text(ChartDrawContext& chart, const core::Affine& transform, std::string_view text,
                      const core::Rect& box, const ChartTextStyle& style);
+
+// The body draw_chart_text lays out: one paragraph per line, no insets, no
+// wrapping, the style's anchor, alignment, size, weight and colour.
+model::TextBody chart_text_body(std::string_view text, const ChartTextStyle& style);
 
 // Receives chart texts in place of the text engine while installed on the
 // calling thread (tests observe chart texts through it).
@@ -135,5 +156,17 @@ void draw_cartesian_chart(ChartDrawContext& chart);
 void draw_pie_chart(ChartDrawContext& chart);
 // Radar (15) and filled radar (16) charts.
 void draw_radar_chart(ChartDrawContext& chart);
+// Funnel (23), treemap (24), sunburst (25) and region map (26) charts.
+void draw_chartex(ChartDrawContext& chart);
+// The legend of treemaps and sunbursts: one entry per top-level node of the
+// category tree, its label in series colour i; none for an empty tree.
+struct LegendEntry;
+std::vector<LegendEntry> tree_legend_entries(const model::StyleContext& style, const model::Chart& chart,
+                                             const std::vector<model::CategoryTreeNode>& nodes);
+// One point per spoke i < n of a radar of radius `radius` about `centre`:
+// the value at i (m when missing) at (v - m) / span of the radius, clamped
+// to 0..1.2; spoke 0 points up and the spokes run clockwise.
+std::vector<core::Point> radar_series_points(const model::ChartSeries& series, std::size_t n, core::Point centre,
+                                             double radius, double m, double span);
 
 }  // namespace vantrel::render

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 
 #include "images/gif_frames.hpp"
@@ -30,6 +31,9 @@ std::optional<AnimatedGifHandle> decode_frames(std::span<const std::uint8_t> byt
   const std::uint32_t h = scaled_side(canvas_h, s);
   const std::uint64_t frame_bytes = std::uint64_t{w} * h * 4;
 
+  // Every frame is resized to the same size: the filters are made once.
+  std::optional<ResizeKernel> columns;
+  std::optional<ResizeKernel> rows;
   auto animation = std::make_shared<AnimatedGif>();
   std::uint64_t decoded = 0;
   double t = 0;
@@ -51,8 +55,12 @@ std::optional<AnimatedGifHandle> decode_frames(std::span<const std::uint8_t> byt
 
     const double delay_ms = static_cast<double>(frame->delay_centiseconds) * MS_PER_CENTISECOND;
     const double delay = delay_ms <= SHORT_DELAY_MS ? DEFAULT_DELAY_SECONDS : delay_ms / 1000;
-    DecodedImage image = (w == canvas_w && h == canvas_h) ? untile(reader->canvas())
-                                                         : resize_tiled(reader->canvas(), w, h);
+    const bool whole = w == canvas_w && h == canvas_h;
+    if (!whole && !columns) {
+      columns = resize_kernel(canvas_w, w);
+      rows = resize_kernel(canvas_h, h);
+    }
+    DecodedImage image = whole ? untile(reader->canvas()) : resize_tiled(reader->canvas(), *columns, *rows);
     apply_picture_effects(image, effects);
     auto pixmap = image_to_pixmap(std::move(image));
     if (!pixmap) break;

@@ -3,18 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "vantrel/core/byte_reader.hpp"
+#include "vantrel/metafile/player.hpp"
 
 namespace vantrel::render {
 namespace {
-
-constexpr std::uint32_t EMF_HEADER_TYPE = 1;
-constexpr std::size_t EMF_MIN_BYTES = 44;
-constexpr std::size_t EMF_SIGNATURE_OFFSET = 40;
-constexpr std::uint32_t EMF_SIGNATURE = 0x464D4520;  // " EMF"
-constexpr std::uint32_t PLACEABLE_WMF_KEY = 0x9AC6CDD7;
-constexpr std::size_t WMF_MIN_BYTES = 6;
-constexpr std::uint32_t WMF_HEADER_WORDS = 9;
 
 bool starts_with(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> prefix,
                  std::size_t offset = 0) {
@@ -43,17 +35,7 @@ std::optional<ImageFormat> sniff_image_format(std::span<const std::uint8_t> byte
 }
 
 bool is_metafile(std::span<const std::uint8_t> bytes) {
-  const core::ByteReader reader(bytes);
-  const auto d0 = reader.u32le_at(0);
-  if (!d0) return false;
-  if (*d0 == EMF_HEADER_TYPE && bytes.size() >= EMF_MIN_BYTES)
-    return reader.u32le_at(EMF_SIGNATURE_OFFSET) == EMF_SIGNATURE;
-  if (*d0 == PLACEABLE_WMF_KEY) return true;
-  if (bytes.size() < WMF_MIN_BYTES) return false;
-  const std::uint32_t type = *d0 & 0xFFFF;
-  const auto version = reader.u16le_at(4);
-  return (type == 1 || type == 2) && (*d0 >> 16) == WMF_HEADER_WORDS &&
-         (version == 0x0100 || version == 0x0300);
+  return metafile::metafile_format(bytes) != metafile::MetafileFormat::None;
 }
 
 }  // namespace vantrel::render

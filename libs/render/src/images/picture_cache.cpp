@@ -9,6 +9,7 @@
 #include "images/resize.hpp"
 #include "images/transparent_blocks.hpp"
 #include "vantrel/core/log.hpp"
+#include "vantrel/render/metafile.hpp"
 #include "vantrel/render/slide_job.hpp"
 
 namespace vantrel::render {
@@ -73,8 +74,8 @@ struct ClassDecode {
 // charging the budget first; no image for anything that cannot be decoded.
 ClassDecode decode_for_class(std::span<const std::uint8_t> bytes, std::uint32_t side, core::WorkBudget& budget) {
   if (bytes.size() > MAX_PICTURE_MEDIA_BYTES) return {};
-  // Metafile pictures are recognised, and not decoded here.
-  if (is_metafile(bytes)) return {};
+  // A metafile is drawn at the class side, so it never needs the downscale.
+  if (is_metafile(bytes)) return {render_metafile(bytes, side)};
   const auto format = sniff_image_format(bytes);
   if (!format) return {};
   const auto size = read_image_size(*format, bytes);

@@ -274,11 +274,17 @@ DecodedImage resize_triangle(const DecodedImage& image, std::uint32_t width, std
   return out;
 }
 
+ResizeKernel resize_kernel(std::uint32_t source, std::uint32_t target) { return make_kernel(source, target); }
+
 DecodedImage resize_tiled(const TiledImage& image, std::uint32_t width, std::uint32_t height) {
+  return resize_tiled(image, make_kernel(image.width, width), make_kernel(image.height, height));
+}
+
+DecodedImage resize_tiled(const TiledImage& image, const ResizeKernel& kx, const ResizeKernel& ky) {
+  const auto width = static_cast<std::uint32_t>(kx.taps.size());
+  const auto height = static_cast<std::uint32_t>(ky.taps.size());
   // An opaque picture has every tile written: it is held whole anyway.
   if (tiled_opaque(image)) return resize_triangle(untile(image), width, height);
-  const Kernel kx = make_kernel(image.width, width);
-  const Kernel ky = make_kernel(image.height, height);
   const std::size_t out_row_bytes = std::size_t{width} * 4;
 
   // Across: only the source rows of tile rows that hold a tile, and in them

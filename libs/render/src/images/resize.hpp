@@ -39,6 +39,13 @@ struct ResizeKernel {
   std::vector<float> float_weights;   // the same weights as fractions of 1
 };
 
+// The triangle filter from `source` samples to `target` (target >= 1).
+ResizeKernel resize_kernel(std::uint32_t source, std::uint32_t target);
+// resize_tiled with its two kernels made beforehand (columns across, rows
+// down), for pictures resized many times to one size, such as the frames of
+// an animation.
+DecodedImage resize_tiled(const TiledImage& image, const ResizeKernel& columns, const ResizeKernel& rows);
+
 // Bytes a pixel of the rows given to add_row: red, green, blue.
 constexpr std::size_t ROW_CHANNELS = 3;
 

@@ -10,6 +10,7 @@
 
 #include "images/image_decoders.hpp"
 #include "images/limits.hpp"
+#include "raster/unpremultiply.hpp"
 
 namespace vantrel::render {
 namespace {
@@ -81,17 +82,6 @@ std::optional<ImageSize> size_of(TIFF* tif) {
   return ImageSize{width, height};
 }
 
-// libtiff delivers premultiplied colour; pictures are kept straight.
-void unpremultiply(DecodedImage& image) {
-  auto& px = image.pixels;
-  for (std::size_t i = 0; i + 4 <= px.size(); i += 4) {
-    const unsigned a = px[i + 3];
-    if (a == 0 || a == 255) continue;
-    for (std::size_t c = 0; c < 3; ++c)
-      px[i + c] = static_cast<std::uint8_t>(std::min(255u, (px[i + c] * 255u + a / 2) / a));
-  }
-}
-
 }  // namespace
 
 std::optional<ImageSize> read_tiff_size(std::span<const std::uint8_t> bytes) {
@@ -117,7 +107,8 @@ std::optional<DecodedImage> decode_tiff(std::span<const std::uint8_t> bytes) {
   auto* raster = reinterpret_cast<std::uint32_t*>(image->pixels.data());
   if (!TIFFReadRGBAImageOriented(tif.get(), size->width, size->height, raster, ORIENTATION_TOPLEFT, 0))
     return std::nullopt;
-  unpremultiply(*image);
+  // libtiff delivers premultiplied colour; pictures are kept straight.
+  raster::unpremultiply_rgba(image->pixels);
   return image;
 }
 

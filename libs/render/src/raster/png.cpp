@@ -1,12 +1,11 @@
 #include "vantrel/render/png.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <limits>
 #include <span>
 
 #include "png_writer.hpp"
+#include "raster/unpremultiply.hpp"
 #include "vantrel/core/log.hpp"
 
 namespace vantrel::render {
@@ -20,37 +19,6 @@ namespace {
 // more than 20 % above the smallest (measured in bench_raster and
 // over rendered sample decks).
 constexpr raster::PngSettings SLIDE_PNG_SETTINGS{raster::PngFilter::Paeth, 4};
-
-// Straight values by alpha and premultiplied value, rounded to nearest;
-// alpha 0 keeps the value as it is.
-using UnpremultiplyTable = std::array<std::array<std::uint8_t, 256>, 256>;
-
-UnpremultiplyTable make_unpremultiply_table() {
-  UnpremultiplyTable table{};
-  for (unsigned a = 0; a < 256; ++a)
-    for (unsigned v = 0; v < 256; ++v)
-      table[a][v] = static_cast<std::uint8_t>(a == 0 ? v : std::min((v * 255u + a / 2) / a, 255u));
-  return table;
-}
-
-// Undoes premultiplication of every complete pixel of `src` into `dst`.
-// Opaque and fully transparent pixels, most of a slide, are copied as they
-// are.
-void unpremultiply(std::span<const std::uint8_t> src, std::uint8_t* dst) {
-  static const UnpremultiplyTable table = make_unpremultiply_table();
-  for (std::size_t i = 0; i + 4 <= src.size(); i += 4) {
-    const std::uint8_t alpha = src[i + 3];
-    if (alpha == 255 || alpha == 0) {
-      std::memcpy(dst + i, src.data() + i, 4);
-      continue;
-    }
-    const std::array<std::uint8_t, 256>& row = table[alpha];
-    dst[i] = row[src[i]];
-    dst[i + 1] = row[src[i + 1]];
-    dst[i + 2] = row[src[i + 2]];
-    dst[i + 3] = alpha;
-  }
-}
 
 // The straight pixels of the last slide encoded, kept per thread so that
 // encoding slide after slide does not map fresh memory each time.
@@ -68,7 +36,7 @@ std::vector<std::uint8_t> encode_slide_png(const RenderedSlide& slide) {
   std::vector<std::uint8_t>& px = straight;
   px.resize(static_cast<std::size_t>(n));
   const std::size_t whole = std::min(px.size(), slide.pixels.size() / 4 * 4);
-  unpremultiply(std::span(slide.pixels.data(), whole), px.data());
+  raster::unpremultiply_rgba(std::span(slide.pixels.data(), whole), px.data());
   const std::size_t given = std::min(px.size(), slide.pixels.size());
   std::copy(slide.pixels.begin() + static_cast<std::ptrdiff_t>(whole),
             slide.pixels.begin() + static_cast<std::ptrdiff_t>(given), px.begin() + static_cast<std::ptrdiff_t>(whole));

@@ -32,4 +32,51 @@ inline constexpr std::uint64_t MAX_POLY_POINTS = 2'000'000;
 // Characters of one text record; further characters are cut off.
 inline constexpr std::uint64_t MAX_TEXT_CHARS = 16'384;
 
+// Path elements, and characters of text runs, placed from one picture; the
+// item that crosses it is placed, the rest of the picture is left out.
+inline constexpr std::uint64_t MAX_PLACED_ELEMENTS = 500'000;
+// Magnitude a placed device coordinate stays below (a text transform's linear
+// entries may equal it).
+inline constexpr double MAX_PLACED_COORDINATE = 1'000'000.0;
+
+// Polygon clipping: subject points x remaining clip edges of one intersection;
+// past it the intersection is empty.
+inline constexpr std::uint64_t MAX_CLIP_INTERSECTION_WORK = 1'000'000;
+// Pixel tests of one bitmap cut by a clip polygon: window pixels x clip
+// points; past it the bitmap is dropped (waived for axis-aligned rectangles).
+inline constexpr std::uint64_t MAX_CLIP_BITMAP_WORK = 5'000'000;
+// Chords that stand for one cubic when a path is flattened for clipping.
+inline constexpr std::size_t CLIP_CUBIC_CHORDS = 16;
+// Points of one clip region; a larger region becomes its bounding rectangle.
+// Two regions at the limit still intersect within MAX_CLIP_INTERSECTION_WORK.
+inline constexpr std::size_t MAX_CLIP_REGION_POINTS = 1'000;
+
+// Slots of the EMF+ object table; higher object ids are dropped.
+inline constexpr std::size_t EMF_PLUS_OBJECT_SLOTS = 64;
+// Entries of the EMF+ save and container stack; further saves are ignored.
+inline constexpr std::size_t MAX_EMF_PLUS_SAVE_ENTRIES = 64;
+// Bytes of one EMF+ object gathered from continuation records.
+inline constexpr std::uint32_t MAX_EMF_PLUS_OBJECT_DATA = 0x4000000;
+// Bytes held by all EMF+ object slots together; an object past it is dropped.
+inline constexpr std::uint64_t MAX_EMF_PLUS_OBJECT_BYTES = 0x10000000;
+// Points read from one EMF+ point list or path, and entries of one pen's
+// dash or compound-line array.
+inline constexpr std::uint64_t MAX_EMF_PLUS_POINTS = 100'000;
+// Bytes of one custom line cap skipped in a pen.
+inline constexpr std::uint64_t MAX_EMF_PLUS_CUSTOM_CAP_BYTES = 1'048'576;
+// Palette entries, gradient positions and colours, and surrounding colours read from one object.
+inline constexpr std::uint64_t MAX_EMF_PLUS_LIST_ENTRIES = 256;
+// Depth of an EMF+ region tree (the root at depth 0).
+inline constexpr std::uint32_t MAX_EMF_PLUS_REGION_DEPTH = 32;
+// Nodes plus path points of one EMF+ region tree.
+inline constexpr std::uint64_t MAX_EMF_PLUS_REGION_NODES = 100'000;
+// Metafiles nested inside EMF+ image objects below the picture being played.
+inline constexpr std::uint32_t MAX_METAFILE_IMAGE_NESTING = 3;
+// Pixels of one EMF+ bitmap image, raw or compressed.
+inline constexpr std::uint64_t MAX_EMF_PLUS_BITMAP_PIXELS = 40'000'000;
+// Pixels along each side of a compressed image inside an EMF+ image object.
+inline constexpr std::uint64_t MAX_EMBEDDED_IMAGE_SIDE = 32'768;
+// Bytes a raster decoder may allocate for a compressed image inside an EMF+ image object.
+inline constexpr std::uint64_t MAX_EMBEDDED_IMAGE_ALLOCATION = 160'000'000;
+
 }  // namespace vantrel::metafile

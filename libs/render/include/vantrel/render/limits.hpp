@@ -143,11 +143,38 @@ inline constexpr std::uint64_t EXTRUSION_FACE_COST = 2'000;
 inline constexpr std::uint64_t CHART_MARK_BUDGET = 2'000'000;
 // Marks one chart text costs.
 inline constexpr std::uint64_t CHART_TEXT_MARKS = 20;
+// Points of a drawn trendline kept to place its label away from the curve.
+inline constexpr std::size_t MAX_TRENDLINE_LABEL_POINTS = 64;
 
 // ---- Colour glyphs ----
 
 // Paint records one slide's colour glyphs may visit; past it colour glyphs
 // are drawn by their outlines.
 inline constexpr std::uint64_t COLOR_GLYPH_PAINT_BUDGET = 250'000;
+
+// ---- Metafile pictures ----
+
+// Longer side, in pixels, a metafile picture is rendered at: the wanted side
+// is clamped to this range, and each canvas side to 1..METAFILE_MAX_SIDE.
+inline constexpr std::uint32_t METAFILE_MIN_SIDE = 16;
+inline constexpr std::uint32_t METAFILE_MAX_SIDE = 8192;
+// Largest side, in pixels, of a metafile bitmap that is drawn.
+inline constexpr std::uint32_t MAX_METAFILE_BITMAP_SIDE = 30000;
+// Device pixels per pattern pixel below which a pattern fills with its average colour.
+inline constexpr double METAFILE_PATTERN_IMAGE_MIN_SCALE = 1.5;
+// Area, in canvases, one metafile picture's drawing may pay for (fills,
+// patterns and images their clipped bounds, strokes at most their length
+// times their width, text glyph by glyph); later items are skipped. The
+// corpus metafiles pay at most about 2 canvases; 16 keep a hostile picture's
+// drawing to about a second at a side of 2,048 pixels.
+inline constexpr std::uint64_t METAFILE_AREA_BUDGET_CANVASES = 16;
+// Canvas pixels per font unit above which a metafile glyph is not drawn.
+inline constexpr double MAX_METAFILE_GLYPH_SCALE = 100000.0;
+// Elements of one mapped metafile glyph outline that is drawn.
+inline constexpr std::size_t MAX_METAFILE_GLYPH_ELEMENTS = 10000;
+// Width or height, in canvas pixels, of a metafile glyph that is drawn.
+inline constexpr double MAX_METAFILE_GLYPH_EXTENT = 1e6;
+
+// ---- end of metafile pictures ----
 
 }  // namespace vantrel::render

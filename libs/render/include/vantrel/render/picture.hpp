@@ -4,7 +4,8 @@
 //
 // Raster pictures (PNG, JPEG, GIF's first frame, TIFF, WebP and BMP) are
 // recognised by their leading bytes. Metafile pictures (EMF, WMF) are
-// recognised and, until the metafile player is connected, treated as
+// recognised by their headers and rendered with their longer side at the
+// size class's side (render_metafile); a metafile that does not play is
 // undecodable. Decoded pictures are kept by picture, power-of-two size class
 // and effect settings, at most 512 MiB of pixels, least recently used first
 // out; pictures that failed to decode are remembered and refused at once.

@@ -1,0 +1,89 @@
+// The contact sheet of column, bar and waterfall charts: one frame per
+// kind, with titles, legends, axes, gridlines and value labels.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "golden_support.hpp"
+#include "shape_draw_test_support.hpp"
+#include "vantrel/model/chart.hpp"
+
+namespace vantrel::render {
+namespace {
+
+using Kind = model::PlotKind;
+
+model::ChartSeries series(std::string name, std::vector<std::optional<double>> values) {
+  model::ChartSeries s;
+  s.name = std::move(name);
+  s.values = std::move(values);
+  return s;
+}
+
+model::Chart chart(Kind kind, std::string title, std::vector<model::ChartSeries> list) {
+  model::Chart c = model::default_chart();
+  c.plot_kind = kind;
+  c.title = std::move(title);
+  c.series = std::move(list);
+  c.categories = {"Q1", "Q2", "Q3", "Q4"};
+  return c;
+}
+
+std::vector<model::Chart> sheet_charts() {
+  const std::vector<model::ChartSeries> three = {series("North", {12, 18, 15, 22}), series("South", {8, 11, 14, 9}),
+                                                 series("West", {5, 9, 7, 12})};
+  std::vector<model::Chart> charts;
+  model::Chart clustered = chart(Kind::ColumnClustered, "Clustered columns", three);
+  clustered.show_values = true;
+  clustered.value_axis_title = "Units";
+  clustered.category_axis_title = "Quarter";
+  charts.push_back(clustered);
+  model::Chart stacked = chart(Kind::ColumnStacked, "Stacked columns", three);
+  stacked.series[2].values[1] = -4;
+  stacked.minor_gridlines = true;
+  charts.push_back(stacked);
+  model::Chart percent = chart(Kind::ColumnPercentStacked, "Percent columns", three);
+  percent.legend_position = "r";
+  charts.push_back(percent);
+  model::Chart bars = chart(Kind::BarClustered, "Clustered bars", {three[0], three[1]});
+  bars.show_values = true;
+  bars.series[1].line = model::Line{};
+  bars.series[1].line->fill = model::SolidFill{model::rgb_color(model::pack_rgba(40, 40, 40, 255))};
+  charts.push_back(bars);
+  model::Chart stacked_bars = chart(Kind::BarStacked, "Stacked bars", three);
+  stacked_bars.legend_position = "t";
+  charts.push_back(stacked_bars);
+  model::Chart percent_bars = chart(Kind::BarPercentStacked, "Percent bars", three);
+  percent_bars.series[0].data_points = {{2, model::PatternFill{"dkUpDiag", model::rgb_color(model::pack_rgba(200, 60, 30, 255)),
+                                                               model::rgb_color(model::OPAQUE_WHITE)}}};
+  charts.push_back(percent_bars);
+  model::Chart waterfall = chart(Kind::Waterfall, "Waterfall", {series("Cash", {40, -12, 25, -8, 45})});
+  waterfall.categories = {"Start", "Costs", "Sales", "Tax", "End"};
+  waterfall.subtotal_indices = {4};
+  waterfall.show_values = true;
+  charts.push_back(waterfall);
+  return charts;
+}
+
+TEST(BarChartsGolden, ColumnsBarsAndWaterfall) {
+  constexpr double W = 240;
+  constexpr double H = 180;
+  constexpr int COLUMNS = 4;
+  testsupport::SlideSetup setup;
+  setup.slide_background = shape_test::solid_background(model::OPAQUE_WHITE);
+  const std::vector<model::Chart> charts = sheet_charts();
+  for (std::size_t i = 0; i < charts.size(); ++i) {
+    model::Shape frame = testsupport::shape_with_id(static_cast<std::uint32_t>(i + 1));
+    frame.transform = model::Transform2D{static_cast<double>(i % COLUMNS) * W, static_cast<double>(i / COLUMNS) * H, W, H};
+    frame.kind = model::shape_kind::Chart{std::make_shared<const model::Chart>(charts[i])};
+    setup.slide_shapes.push_back(std::move(frame));
+  }
+  RenderOptions options;
+  options.scale = 1.5;
+  golden::expect_matches_golden("bar_charts", shape_test::render(shape_test::deck(std::move(setup), 4 * W, 2 * H), options));
+}
+
+}  // namespace
+}  // namespace vantrel::render
