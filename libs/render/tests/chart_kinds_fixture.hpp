@@ -61,6 +61,8 @@ struct ChartKindsFixture : shape_test::CanvasFixture {
     draw.plot = plot;
     return draw;
   }
+  // The context refers to the chart: a temporary one would dangle.
+  ChartDrawContext context(model::Chart&&, core::Rect, double = 10) = delete;
 
   model::PackedColor series_default(const model::Chart& chart, unsigned n) const {
     return series_color(style, chart, n);

@@ -165,7 +165,8 @@ TEST(StockMarksDraw, OnlyStockChartsDrawMarks) {
   model::ChartSeries b = series_of({3, 4});
   b.plot_kind = Kind::Stock;
   ChartKindsFixture f;
-  ChartDrawContext context = f.context(chart_of(Kind::Combo, {a, b}), {0, 0, 100, 100});
+  const model::Chart combo = chart_of(Kind::Combo, {a, b});
+  ChartDrawContext context = f.context(combo, {0, 0, 100, 100});
   draw_stock_marks(context, layout_of(2));
   EXPECT_TRUE(f.recorder.calls.empty());
 }
