@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "golden_support.hpp"
+#include "chart_sheet.hpp"
 #include "shape_draw_test_support.hpp"
 #include "vantrel/model/chart.hpp"
 
@@ -68,21 +68,7 @@ std::vector<model::Chart> sheet_charts() {
 }
 
 TEST(BarChartsGolden, ColumnsBarsAndWaterfall) {
-  constexpr double W = 240;
-  constexpr double H = 180;
-  constexpr int COLUMNS = 4;
-  testsupport::SlideSetup setup;
-  setup.slide_background = shape_test::solid_background(model::OPAQUE_WHITE);
-  const std::vector<model::Chart> charts = sheet_charts();
-  for (std::size_t i = 0; i < charts.size(); ++i) {
-    model::Shape frame = testsupport::shape_with_id(static_cast<std::uint32_t>(i + 1));
-    frame.transform = model::Transform2D{static_cast<double>(i % COLUMNS) * W, static_cast<double>(i / COLUMNS) * H, W, H};
-    frame.kind = model::shape_kind::Chart{std::make_shared<const model::Chart>(charts[i])};
-    setup.slide_shapes.push_back(std::move(frame));
-  }
-  RenderOptions options;
-  options.scale = 1.5;
-  golden::expect_matches_golden("bar_charts", shape_test::render(shape_test::deck(std::move(setup), 4 * W, 2 * H), options));
+  chart_sheet::expect_sheet_matches_golden("bar_charts", sheet_charts(), 240, 180, 4);
 }
 
 }  // namespace

@@ -74,7 +74,9 @@ TEST(ChartCorpusDraw, ChartDecksDrawWithoutChartWarnings) {
       const std::string& target = log.targets()[m];
       const std::string& message = log.messages()[m];
       EXPECT_NE(target, "vantrel_render::chart") << message;
-      if (target == "vantrel_pptx::read::chart") EXPECT_TRUE(related_part_warning(message)) << message;
+      if (target == "vantrel_pptx::read::chart") {
+        EXPECT_TRUE(related_part_warning(message)) << message;
+      }
     }
     ++decks;
   }

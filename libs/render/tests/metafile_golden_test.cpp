@@ -60,20 +60,7 @@ std::vector<std::uint8_t> sample_emf() {
 }
 
 TEST(MetafileGolden, EmfPictureOnASlide) {
-  testsupport::SlideSetup setup;
-  setup.slide_background = shape_test::solid_background(model::pack_rgba(245, 245, 240, 255));
-  model::Shape picture = shape_test::box_shape(2, 10, 10, 140, 70, std::nullopt);
-  model::BlipFill blip;
-  blip.image = 7;
-  blip.mode = model::StretchMode{};
-  picture.kind = model::shape_kind::Picture{blip};
-  setup.slide_shapes.push_back(std::move(picture));
-  model::Presentation presentation = shape_test::deck(std::move(setup), 160, 90);
-  presentation.media.push_back(model::MediaItem{
-      7, "image1.emf", "image/x-emf", std::make_shared<const std::vector<std::uint8_t>>(sample_emf()), {}});
-  RenderOptions options;
-  options.scale = 4;
-  golden::expect_matches_golden("metafile_picture", shape_test::render(presentation, options));
+  golden::expect_matches_golden("metafile_picture", shape_test::picture_slide_png(sample_emf(), "image1.emf", "image/x-emf"));
 }
 
 }  // namespace

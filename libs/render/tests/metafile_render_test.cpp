@@ -146,8 +146,11 @@ TEST(MetafileRender, BitmapsFailingTheSizeTestsAreNotDrawn) {
   EXPECT_FALSE(pixmaps[0] || pixmaps[1] || pixmaps[2] || pixmaps[4]);
   ASSERT_TRUE(pixmaps[3]);
   EXPECT_EQ(pixmaps[3]->data[0], (200 * 200 + 127) / 255);  // premultiplied
-  for (const auto& item : copy)
-    if (const auto* b = std::get_if<metafile::BitmapItem>(&item)) EXPECT_TRUE(b->pixels.empty());
+  for (const auto& item : copy) {
+    if (const auto* b = std::get_if<metafile::BitmapItem>(&item)) {
+      EXPECT_TRUE(b->pixels.empty());
+    }
+  }
 
   const auto r = render(std::move(items), 100);
   EXPECT_EQ(r->recorder.count(DrawCall::FillRect), 1u);
@@ -273,7 +276,7 @@ TEST(MetafileRender, ClipLayersKeepTheRectanglesTheItemReaches) {
 // the whole picture.
 std::vector<std::uint8_t> overlapping_clip_emf() {
   using namespace testsupport;
-  constexpr std::uint32_t EMR_RECTANGLE = 43, EMR_SELECTOBJECT = 37, EMR_CREATEBRUSHINDIRECT = 39;
+  constexpr std::uint32_t EMR_RECTANGLE = 43, EMR_SELECTOBJECT = 37;
   constexpr std::uint32_t RGN_COPY = 5;
   const std::array<std::int32_t, 4> rects[] = {{10, 10, 60, 60}, {40, 40, 90, 90}};
   return emf_file({}, {emr_create_brush_indirect(1, 0, 0x0000FF), emr_u32(EMR_SELECTOBJECT, 1),
@@ -296,8 +299,11 @@ TEST(MetafileRender, OverlappingClipRectanglesLeaveNoHole) {
   EXPECT_EQ(at(50, 50), (std::array{0, 0, 255, 255}));  // inside both rectangles
   EXPECT_EQ(at(20, 20), (std::array{0, 0, 255, 255}));
   EXPECT_EQ(at(80, 20)[3], 0);
-  for (const Call& c : recorder.calls)
-    if (c.call == DrawCall::PushLayer) EXPECT_EQ(c.fill_rule, FillRule::NonZero);
+  for (const Call& c : recorder.calls) {
+    if (c.call == DrawCall::PushLayer) {
+      EXPECT_EQ(c.fill_rule, FillRule::NonZero);
+    }
+  }
   EXPECT_GT(std::count_if(recorder.calls.begin(), recorder.calls.end(),
                           [](const Call& c) { return c.call == DrawCall::FillPath && c.fill_rule == FillRule::EvenOdd; }),
             0);

@@ -4,8 +4,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "vantrel/model/presentation.hpp"
 #include "vantrel/render/slide_pipeline.hpp"
@@ -66,6 +68,28 @@ inline std::array<int, 4> pixel(const SlidePixels& p, int x, int y) {
 inline std::array<int, 4> rgba(model::PackedColor c) {
   const model::Rgba8 v = model::unpack_rgba(c);
   return {v.r, v.g, v.b, v.a};
+}
+
+// A 160 x 90 point slide on a light grey page holding one stretched picture
+// of the given bytes at (10, 10, 140, 70), drawn at scale 4: the slide of
+// the picture goldens.
+inline SlidePixels picture_slide_png(std::vector<std::uint8_t> bytes, std::string name,
+                                 std::string content_type) {
+  testsupport::SlideSetup setup;
+  setup.slide_background = solid_background(model::pack_rgba(245, 245, 240, 255));
+  model::Shape picture = box_shape(2, 10, 10, 140, 70, std::nullopt);
+  model::BlipFill blip;
+  blip.image = 7;
+  blip.mode = model::StretchMode{};
+  picture.kind = model::shape_kind::Picture{blip};
+  setup.slide_shapes.push_back(std::move(picture));
+  model::Presentation presentation = deck(std::move(setup), 160, 90);
+  presentation.media.push_back(model::MediaItem{7, std::move(name), std::move(content_type),
+                                                std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)),
+                                                {}});
+  RenderOptions options;
+  options.scale = 4;
+  return render(presentation, options);
 }
 
 }  // namespace vantrel::render::shape_test

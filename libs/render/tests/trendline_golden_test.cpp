@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "golden_support.hpp"
+#include "chart_sheet.hpp"
 #include "shape_draw_test_support.hpp"
 #include "vantrel/model/chart.hpp"
 
@@ -93,21 +93,7 @@ std::vector<model::Chart> sheet_charts() {
 }
 
 TEST(TrendlineGolden, TrendlinesAndErrorBarsOnBars) {
-  constexpr double W = 320;
-  constexpr double H = 240;
-  testsupport::SlideSetup setup;
-  setup.slide_background = shape_test::solid_background(model::OPAQUE_WHITE);
-  const std::vector<model::Chart> charts = sheet_charts();
-  for (std::size_t i = 0; i < charts.size(); ++i) {
-    model::Shape frame = testsupport::shape_with_id(static_cast<std::uint32_t>(i + 1));
-    frame.transform = model::Transform2D{static_cast<double>(i) * W, 0, W, H};
-    frame.kind = model::shape_kind::Chart{std::make_shared<const model::Chart>(charts[i])};
-    setup.slide_shapes.push_back(std::move(frame));
-  }
-  RenderOptions options;
-  options.scale = 1.5;
-  golden::expect_matches_golden("trendline_charts",
-                                shape_test::render(shape_test::deck(std::move(setup), 3 * W, H), options));
+  chart_sheet::expect_sheet_matches_golden("trendline_charts", sheet_charts(), 320, 240, 3);
 }
 
 }  // namespace
