@@ -260,6 +260,16 @@ TEST(TrendlineDraw, LabelSizesAndStacking) {
   EXPECT_EQ(g.texts[0].text, "y = 2x + 10\nR\u00b2 = 1");
   EXPECT_NEAR(g.texts[0].box.width(), 72, 1e-9);
   EXPECT_NEAR(g.texts[0].box.height(), 2 * 1.3 * 12 + 2, 1e-9);
+
+  // A one-line label after a two-line one in the same corner stacks past
+  // the taller box rather than onto its second line.
+  series.trendlines = {both, trendline_of(model::TrendlineKind::Linear, true)};
+  ChartKindsFixture m;
+  draw_trends(m, chart_of(Kind::Line, {series}), layout_of(3, 0, 20, false, 200), 12);
+  ASSERT_EQ(m.texts.size(), 2u);
+  const core::Rect& tall = m.texts[0].box;
+  const core::Rect& short_box = m.texts[1].box;
+  EXPECT_NEAR(std::fmin(std::fabs(short_box.y0 - tall.y1), std::fabs(tall.y0 - short_box.y1)), 2, 1e-9);
 }
 
 TEST(TrendlineDraw, LineCharacterCounts) {

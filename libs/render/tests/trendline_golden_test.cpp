@@ -1,7 +1,7 @@
-// The contact sheet of trendlines and error bars on bar charts: a column
-// chart with one trendline of each kind and their labels, a column chart
-// with error bars of each value type, and a horizontal bar chart with error
-// bars and a trendline.
+// The contact sheet of trendlines and error bars: a line chart with one
+// trendline of each kind and their labels, a scatter chart with a polynomial
+// trendline and y error bars, a column chart with error bars of each value
+// type, and a horizontal bar chart with error bars and a trendline.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -60,7 +60,18 @@ std::vector<model::Chart> sheet_charts() {
   growth.trendlines[0].forward = 1;
   growth.trendlines[3].order = 3;
   growth.trendlines[5].period = 2;
-  charts.push_back(chart(Kind::ColumnClustered, "Trendlines", {growth}));
+  charts.push_back(chart(Kind::LineMarkers, "Trendlines", {growth}));
+
+  // Scattered points along a curve, a fitted parabola and y error bars.
+  model::ChartSeries measured = series("Measured", {9, 4.2, 2.4, 1.2, 3.3, 6.5});
+  measured.x_values = {0.5, 1.5, 2.5, 3.5, 4.5, 5.5};
+  model::ChartTrendline parabola = trendline(TK::Polynomial, true, true);
+  parabola.order = 2;
+  measured.trendlines = {parabola};
+  measured.error_bars = error_bars("fixedVal", 1);
+  model::Chart scatter = chart(Kind::Scatter, "Scatter", {measured});
+  scatter.categories.clear();
+  charts.push_back(scatter);
 
   // One series per error value type, with and without caps.
   std::vector<model::ChartSeries> typed = {series("Fixed", {10, 14, 12, 16, 13, 15}),
@@ -92,8 +103,8 @@ std::vector<model::Chart> sheet_charts() {
   return charts;
 }
 
-TEST(TrendlineGolden, TrendlinesAndErrorBarsOnBars) {
-  chart_sheet::expect_sheet_matches_golden("trendline_charts", sheet_charts(), 320, 240, 3);
+TEST(TrendlineGolden, TrendlinesAndErrorBars) {
+  chart_sheet::expect_sheet_matches_golden("trendline_charts", sheet_charts(), 320, 240, 2);
 }
 
 }  // namespace

@@ -128,15 +128,16 @@ double distance_to_box(const std::vector<core::Point>& points, const core::Rect&
   return nearest;
 }
 
-// The label box of the `k`-th label of a chart: the corner box farthest from
-// the kept curve points, ties going to top-left, top-right, bottom-left.
-core::Rect label_box(const core::Rect& plot, double s, std::string_view text, std::size_t k,
+// The label box of a chart's next label, `stacked` points in from the
+// corners (the heights of the labels already drawn, each with its gap, so
+// that a short label never lands on a taller one): the corner box farthest
+// from the kept curve points, ties going to top-left, top-right, bottom-left.
+core::Rect label_box(const core::Rect& plot, double s, std::string_view text, double stacked,
                      const std::vector<core::Point>& kept) {
   const double lines = static_cast<double>(std::count(text.begin(), text.end(), '\n') + 1);
   const double h = lines * LABEL_LINE_HEIGHT * s + 2;
   const double chars = static_cast<double>(max_line_char_count(text));
   const double w = std::fmin(LABEL_MAX_PLOT_SHARE * plot.width(), std::fmax(LABEL_MIN_WIDTH, chars * s * LABEL_CHAR_WIDTH));
-  const double stacked = (h + LABEL_GAP) * static_cast<double>(k);
   const double left = plot.x0 + LABEL_INSET;
   const double right = std::fmax(plot.x1 - w - LABEL_INSET, left);
   const double bottom = std::fmax(plot.y1 - h - LABEL_INSET - stacked, plot.y0 + LABEL_INSET);
@@ -159,7 +160,7 @@ core::Rect label_box(const core::Rect& plot, double s, std::string_view text, st
 // Draws one fitted trendline and its label; false once the mark budget is spent.
 bool draw_trendline(ChartDrawContext& chart, const CartesianLayout& layout, const CurvePlacement& placement,
                     const model::ChartTrendline& trendline, const model::TrendlineFit& fit, std::size_t position,
-                    std::size_t& labels) {
+                    double& stacked_labels) {
   const auto [from, to] = model::trendline_x_range(trendline, fit);
   std::vector<std::optional<core::Point>> points;
   for (const auto& [x, v] : model::sample_trendline_curve(fit, from, to))
@@ -180,7 +181,7 @@ bool draw_trendline(ChartDrawContext& chart, const CartesianLayout& layout, cons
   const std::string text = model::trendline_label(trendline, fit);
   if (text.empty()) return true;
   const double s = chart.text_size;
-  const core::Rect box = label_box(layout.plot, s, text, labels, curve.kept);
+  const core::Rect box = label_box(layout.plot, s, text, stacked_labels, curve.kept);
   raster.set_transform(chart.frame.transform);
   raster.set_paint(color_to_paint(LABEL_BACKGROUND, 1.0));
   raster.fill_rect(box);
@@ -188,7 +189,7 @@ bool draw_trendline(ChartDrawContext& chart, const CartesianLayout& layout, cons
   style.size = std::clamp(0.9 * s, 8.0, 13.0);
   style.color = chart.text_color;
   draw_chart_text(chart, chart.frame.transform, text, box, style);
-  ++labels;
+  stacked_labels += box.height() + LABEL_GAP;
   return !chart_marks_spent(chart);
 }
 
@@ -235,7 +236,7 @@ std::size_t max_line_char_count(std::string_view text) {
 }
 
 void draw_trendlines(ChartDrawContext& chart, const CartesianLayout& layout) {
-  std::size_t labels = 0;
+  double stacked_labels = 0;
   for (const model::ChartSeries& series : chart.chart.series) {
     if (series.trendlines.empty()) continue;
     const CurvePlacement placement = curve_placement(chart.chart, layout, series);
@@ -245,7 +246,7 @@ void draw_trendlines(ChartDrawContext& chart, const CartesianLayout& layout) {
       const model::ChartTrendline& trendline = series.trendlines[t];
       const auto fit = model::fit_trendline(trendline, input.xs, input.ys);
       if (!fit) continue;
-      if (!draw_trendline(chart, layout, placement, trendline, *fit, t, labels)) return;
+      if (!draw_trendline(chart, layout, placement, trendline, *fit, t, stacked_labels)) return;
     }
   }
 }

@@ -29,13 +29,14 @@ std::optional<ImageSize> read_image_size(ImageFormat format, std::span<const std
   return std::nullopt;
 }
 
-std::optional<DecodedImage> decode_image(ImageFormat format, std::span<const std::uint8_t> bytes) {
+std::optional<DecodedImage> decode_image(ImageFormat format, std::span<const std::uint8_t> bytes,
+                                         std::uint64_t allocation_limit) {
   switch (format) {
-    case ImageFormat::Png: return decode_png(bytes);
-    case ImageFormat::Jpeg: return decode_jpeg(bytes);
+    case ImageFormat::Png: return decode_png(bytes, allocation_limit);
+    case ImageFormat::Jpeg: return decode_jpeg(bytes, allocation_limit);
     case ImageFormat::Gif: return decode_gif(bytes);
     case ImageFormat::Bmp: return decode_bmp(bytes);
-    case ImageFormat::Tiff: return decode_tiff(bytes);
+    case ImageFormat::Tiff: return decode_tiff(bytes, allocation_limit);
     case ImageFormat::Webp: return decode_webp(bytes);
   }
   return std::nullopt;

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "images/image_format.hpp"
+#include "images/limits.hpp"
 #include "vantrel/render/decoded_image.hpp"
 
 namespace vantrel::render {
@@ -24,12 +25,17 @@ bool within_decode_limit(std::uint64_t width, std::uint64_t height);
 std::optional<DecodedImage> allocate_image(std::uint64_t width, std::uint64_t height);
 
 std::optional<ImageSize> read_image_size(ImageFormat format, std::span<const std::uint8_t> bytes);
-std::optional<DecodedImage> decode_image(ImageFormat format, std::span<const std::uint8_t> bytes);
+// `allocation_limit` bounds what the PNG, JPEG and TIFF libraries may
+// allocate while decoding; the other formats allocate only the decoded image.
+std::optional<DecodedImage> decode_image(ImageFormat format, std::span<const std::uint8_t> bytes,
+                                         std::uint64_t allocation_limit = DECODER_ALLOCATION_LIMIT);
 
 std::optional<ImageSize> read_png_size(std::span<const std::uint8_t> bytes);
-std::optional<DecodedImage> decode_png(std::span<const std::uint8_t> bytes);
+std::optional<DecodedImage> decode_png(std::span<const std::uint8_t> bytes,
+                                       std::uint64_t allocation_limit = DECODER_ALLOCATION_LIMIT);
 std::optional<ImageSize> read_jpeg_size(std::span<const std::uint8_t> bytes);
-std::optional<DecodedImage> decode_jpeg(std::span<const std::uint8_t> bytes);
+std::optional<DecodedImage> decode_jpeg(std::span<const std::uint8_t> bytes,
+                                        std::uint64_t allocation_limit = DECODER_ALLOCATION_LIMIT);
 // True when the JPEG's decoder may allocate or fill its declared size
 // whatever its data holds: with several scans (progressive coding, or
 // components in separate scans) it holds the coefficients of the whole image
@@ -48,7 +54,8 @@ std::optional<DecodedImage> decode_gif_resized(std::span<const std::uint8_t> byt
 std::optional<ImageSize> read_bmp_size(std::span<const std::uint8_t> bytes);
 std::optional<DecodedImage> decode_bmp(std::span<const std::uint8_t> bytes);
 std::optional<ImageSize> read_tiff_size(std::span<const std::uint8_t> bytes);
-std::optional<DecodedImage> decode_tiff(std::span<const std::uint8_t> bytes);
+std::optional<DecodedImage> decode_tiff(std::span<const std::uint8_t> bytes,
+                                        std::uint64_t allocation_limit = DECODER_ALLOCATION_LIMIT);
 std::optional<ImageSize> read_webp_size(std::span<const std::uint8_t> bytes);
 std::optional<DecodedImage> decode_webp(std::span<const std::uint8_t> bytes);
 

@@ -64,10 +64,11 @@ struct Decoder {
 };
 
 // Reads the header; false on a fatal error.
-bool start(Decoder& d, std::span<const std::uint8_t> bytes) {
+bool start(Decoder& d, std::span<const std::uint8_t> bytes,
+           std::uint64_t allocation_limit = DECODER_ALLOCATION_LIMIT) {
   if (setjmp(d.err.jump)) return false;
   jpeg_create_decompress(&d.cinfo);
-  d.cinfo.mem->max_memory_to_use = static_cast<long>(DECODER_ALLOCATION_LIMIT);
+  d.cinfo.mem->max_memory_to_use = static_cast<long>(allocation_limit);
   d.cinfo.progress = &d.progress;
   jpeg_mem_src(&d.cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
   return jpeg_read_header(&d.cinfo, TRUE) == JPEG_HEADER_OK;
@@ -162,9 +163,9 @@ bool jpeg_size_outruns_data(std::span<const std::uint8_t> bytes) {
   return bytes.size() < blocks / MAX_HUFFMAN_BLOCKS_PER_BYTE;
 }
 
-std::optional<DecodedImage> decode_jpeg(std::span<const std::uint8_t> bytes) {
+std::optional<DecodedImage> decode_jpeg(std::span<const std::uint8_t> bytes, std::uint64_t allocation_limit) {
   auto d = std::make_unique<Decoder>();
-  if (!start(*d, bytes) || !within_decode_limit(d->cinfo.image_width, d->cinfo.image_height) ||
+  if (!start(*d, bytes, allocation_limit) || !within_decode_limit(d->cinfo.image_width, d->cinfo.image_height) ||
       !decode_pixels(*d))
     return std::nullopt;
   return std::move(d->image);

@@ -16,12 +16,13 @@ struct ContextDeleter {
 using Context = std::unique_ptr<spng_ctx, ContextDeleter>;
 
 // A decoder over the bytes with its header read; none when the header is bad.
-Context open_png(std::span<const std::uint8_t> bytes, spng_ihdr& ihdr) {
+Context open_png(std::span<const std::uint8_t> bytes, spng_ihdr& ihdr,
+                 std::uint64_t allocation_limit = DECODER_ALLOCATION_LIMIT) {
   Context ctx(spng_ctx_new(0));
   if (!ctx) return nullptr;
   // Ancillary chunks (text, profiles) are held in memory; bound them like
   // every other allocation of a decoder.
-  if (spng_set_chunk_limits(ctx.get(), DECODER_ALLOCATION_LIMIT, DECODER_ALLOCATION_LIMIT) != 0 ||
+  if (spng_set_chunk_limits(ctx.get(), allocation_limit, allocation_limit) != 0 ||
       spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) != 0 ||
       spng_get_ihdr(ctx.get(), &ihdr) != 0)
     return nullptr;
@@ -36,9 +37,9 @@ std::optional<ImageSize> read_png_size(std::span<const std::uint8_t> bytes) {
   return ImageSize{ihdr.width, ihdr.height};
 }
 
-std::optional<DecodedImage> decode_png(std::span<const std::uint8_t> bytes) {
+std::optional<DecodedImage> decode_png(std::span<const std::uint8_t> bytes, std::uint64_t allocation_limit) {
   spng_ihdr ihdr{};
-  const Context ctx = open_png(bytes, ihdr);
+  const Context ctx = open_png(bytes, ihdr, allocation_limit);
   if (!ctx || !within_decode_limit(ihdr.width, ihdr.height)) return std::nullopt;
   // Rows are decoded one at a time and the image grows to the lowest row
   // written, so a header declaring more rows than the data holds costs only

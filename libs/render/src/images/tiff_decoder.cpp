@@ -56,7 +56,7 @@ struct TiffDeleter {
 };
 using Tiff = std::unique_ptr<TIFF, TiffDeleter>;
 
-Tiff open_tiff(Input& input) {
+Tiff open_tiff(Input& input, std::uint64_t allocation_limit = DECODER_ALLOCATION_LIMIT) {
   static std::once_flag quiet;
   // Some codecs still report through the process-wide handlers.
   std::call_once(quiet, [] {
@@ -65,7 +65,7 @@ Tiff open_tiff(Input& input) {
   });
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   if (!options) return nullptr;
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(DECODER_ALLOCATION_LIMIT));
+  TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(allocation_limit));
   TIFFOpenOptionsSetErrorHandlerExtR(options, silence, nullptr);
   TIFFOpenOptionsSetWarningHandlerExtR(options, silence, nullptr);
   Tiff tif(TIFFClientOpenExt("picture", "rm", &input, read_proc, write_proc, seek_proc, close_proc,
@@ -91,9 +91,9 @@ std::optional<ImageSize> read_tiff_size(std::span<const std::uint8_t> bytes) {
   return size_of(tif.get());
 }
 
-std::optional<DecodedImage> decode_tiff(std::span<const std::uint8_t> bytes) {
+std::optional<DecodedImage> decode_tiff(std::span<const std::uint8_t> bytes, std::uint64_t allocation_limit) {
   Input input{bytes, 0};
-  const Tiff tif = open_tiff(input);
+  const Tiff tif = open_tiff(input, allocation_limit);
   if (!tif) return std::nullopt;
   const auto size = size_of(tif.get());
   char message[1024] = {};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "metafile/metafile_image_decoder.hpp"
 #include "metafile/metafile_text.hpp"
 #include "raster/unpremultiply.hpp"
 #include "vantrel/core/log.hpp"
@@ -318,7 +319,7 @@ std::optional<DecodedImage> render_metafile_picture(metafile::MetafilePicture pi
 std::optional<DecodedImage> render_metafile_with_stats(std::span<const std::uint8_t> bytes,
                                                        std::uint32_t longer_side, MetafileRenderStats& stats,
                                                        RasterObserver* observer) {
-  auto picture = metafile::play_metafile(bytes);
+  auto picture = metafile::play_metafile(bytes, metafile_image_decoder());
   if (!picture) return std::nullopt;
   return render_metafile_picture(std::move(*picture), longer_side, stats, observer);
 }
