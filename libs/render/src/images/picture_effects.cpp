@@ -1,8 +1,10 @@
 #include "vantrel/render/picture_effects.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "images/transparent_blocks.hpp"
 #include "vantrel/core/numbers.hpp"
@@ -60,22 +62,12 @@ void apply_picture_effects(DecodedImage& image, const ImageEffects& effects) {
   const model::Rgba8 key = model::unpack_rgba(effects.color_key.value_or(0));
   const double threshold = effects.bi_level.value_or(0) * 255;
 
-  auto& px = image.pixels;
-  // Transparent black stays as it is unless alpha is inverted: no effect
-  // gives it alpha, so its colour never shows.
-  const bool skip_transparent = !effects.alpha_inverse;
-  for (std::size_t i = 0; i + 4 <= px.size();) {
-    if (skip_transparent && i % TRANSPARENT_BLOCK_BYTES == 0 && i + TRANSPARENT_BLOCK_BYTES <= px.size() &&
-        transparent_block(px.data() + i)) {
-      i += TRANSPARENT_BLOCK_BYTES;
-      continue;
-    }
-    std::uint8_t* p = px.data() + i;
-    i += 4;
+  // One pixel's change, which depends on its four bytes alone.
+  const auto change = [&](std::uint8_t* p) {
     if (effects.color_key && std::abs(p[0] - key.r) <= COLOR_KEY_TOLERANCE &&
         std::abs(p[1] - key.g) <= COLOR_KEY_TOLERANCE && std::abs(p[2] - key.b) <= COLOR_KEY_TOLERANCE) {
       p[3] = 0;
-      continue;
+      return;
     }
     double r = p[0], g = p[1], bl = p[2];
     const double y = luma(r, g, bl);
@@ -96,6 +88,32 @@ void apply_picture_effects(DecodedImage& image, const ImageEffects& effects) {
     p[1] = to_channel(g);
     p[2] = to_channel(bl);
     if (effects.alpha_inverse) p[3] = static_cast<std::uint8_t>(255 - p[3]);
+  };
+
+  auto& px = image.pixels;
+  // Transparent black stays as it is unless alpha is inverted: no effect
+  // gives it alpha, so its colour never shows.
+  const bool skip_transparent = !effects.alpha_inverse;
+  // A pixel equal to the one before it takes that one's result: flat areas
+  // cost a comparison a pixel.
+  std::array<std::uint8_t, 4> last_in{}, last_out{};
+  bool has_last = false;
+  for (std::size_t i = 0; i + 4 <= px.size();) {
+    if (skip_transparent && i % TRANSPARENT_BLOCK_BYTES == 0 && i + TRANSPARENT_BLOCK_BYTES <= px.size() &&
+        transparent_block(px.data() + i)) {
+      i += TRANSPARENT_BLOCK_BYTES;
+      continue;
+    }
+    std::uint8_t* p = px.data() + i;
+    i += 4;
+    if (has_last && std::memcmp(p, last_in.data(), 4) == 0) {
+      std::memcpy(p, last_out.data(), 4);
+      continue;
+    }
+    std::memcpy(last_in.data(), p, 4);
+    change(p);
+    std::memcpy(last_out.data(), p, 4);
+    has_last = true;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -73,12 +74,23 @@ void store_weighted(std::uint8_t* o, std::int64_t r, std::int64_t g, std::int64_
 
 // Pictures with transparency: every row of `in` (rows x in_width pixels) to
 // out_width pixels, colour weighted by alpha.
+// Whether two rows of `bytes` bytes hold the same pixels. Pictures whose data
+// holds less than their size (flat areas, repeated rows) are resized at the
+// cost of their distinct rows.
+bool same_row(const std::uint8_t* a, const std::uint8_t* b, std::size_t bytes) {
+  return std::memcmp(a, b, bytes) == 0;
+}
+
 void horizontal_pass(std::span<const std::uint8_t> in, std::size_t in_width, std::size_t rows,
                      const Kernel& k, std::span<std::uint8_t> out) {
   const std::size_t out_width = k.taps.size();
   for (std::size_t y = 0; y < rows; ++y) {
     const std::uint8_t* row = in.data() + y * in_width * 4;
     std::uint8_t* out_row = out.data() + y * out_width * 4;
+    if (y > 0 && same_row(row, row - in_width * 4, in_width * 4)) {
+      std::memcpy(out_row, out_row - out_width * 4, out_width * 4);
+      continue;
+    }
     for (std::size_t x = 0; x < out_width; ++x) {
       const Taps& t = k.taps[x];
       const std::int32_t* w = k.weights.data() + t.offset;
@@ -107,9 +119,12 @@ void vertical_pass(std::span<const std::uint8_t> in, std::size_t width, const Ke
     const Taps& t = k.taps[y];
     const std::int32_t* w = k.weights.data() + t.offset;
     std::fill(acc.begin(), acc.end(), 0);
-    for (std::uint32_t i = 0; i < t.count; ++i) {
+    for (std::uint32_t i = 0; i < t.count;) {
       const std::uint8_t* row = in.data() + (std::size_t{t.first} + i) * row_bytes;
-      const std::int64_t wi = w[i];
+      // A run of equal rows is summed once with the sum of its weights.
+      std::int64_t wi = w[i];
+      for (++i; i < t.count && same_row(row, in.data() + (std::size_t{t.first} + i) * row_bytes, row_bytes); ++i)
+        wi += w[i];
       for (std::size_t x = 0; x < width; ++x) {
         const std::uint8_t* p = row + x * 4;
         const std::int64_t wa = wi * p[3];
@@ -162,9 +177,14 @@ void opaque_rows(std::span<const std::uint8_t> in, std::size_t row_bytes, const 
   for (std::size_t y = 0; y < k.taps.size(); ++y) {
     const Taps& t = k.taps[y];
     std::fill(acc.begin(), acc.end(), 0.0f);
-    for (std::uint32_t i = 0; i < t.count; ++i) {
+    for (std::uint32_t i = 0; i < t.count;) {
       const std::uint8_t* row = in.data() + (std::size_t{t.first} + i) * row_bytes;
-      accumulate_row(acc.data(), row, k.float_weights[t.offset + i], row_bytes);
+      // A run of equal rows is summed once with the sum of its weights,
+      // which may round a channel one level apart from summing row by row.
+      float w = k.float_weights[t.offset + i];
+      for (++i; i < t.count && same_row(row, in.data() + (std::size_t{t.first} + i) * row_bytes, row_bytes); ++i)
+        w += k.float_weights[t.offset + i];
+      accumulate_row(acc.data(), row, w, row_bytes);
     }
     store_row(acc.data(), out.data() + y * row_bytes, row_bytes);
   }
