@@ -9,11 +9,15 @@
 // polylines, text and DIB blits under clip rectangles), played and rendered at
 // a longer side of 2,048 pixels, and the WMFs embedded in the corpus decks.
 // Rendering: the chart-like EMF, each corpus EMF and hostile pictures at a
-// longer side of 2,048 pixels.
+// longer side of 2,048 pixels. EMF+: a plus-only chart-like EMF (paths with
+// solid and gradient brushes, labels, a texture brush and images), played and
+// rendered at 2,048 pixels, and hostile EMF+ files that the recording limits
+// and the budget of drawings a clip drops stop.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +30,8 @@
 #include "vantrel/pptx/package.hpp"
 #include "metafile/metafile_render.hpp"
 #include "vantrel/render/metafile.hpp"
+#include "vantrel/testsupport/emf_plus_text_writer.hpp"
+#include "vantrel/testsupport/emf_plus_writer.hpp"
 #include "vantrel/testsupport/metafile_writer.hpp"
 #include "vantrel/testsupport/wmf_writer.hpp"
 
@@ -140,6 +146,146 @@ void BM_PatternBytesLimit(benchmark::State& state) {
   play(state, emf);
 }
 BENCHMARK(BM_PatternBytesLimit)->Unit(benchmark::kMillisecond);
+
+// A plus-only chart-like EMF: 3,000 bars, each a path object filled with a
+// solid or a gradient brush and outlined, a polyline path, a label every ten
+// bars, and every 500 bars a texture-filled rectangle and a bitmap image.
+Emf emf_plus_chart() {
+  std::vector<Bytes> records{ts::emf_plus_header(false)};
+  ts::EmfPlusLinearGradient gradient;
+  gradient.rect = {0, 0, 60, 1};
+  gradient.start_argb = 0xFF2050A0;
+  gradient.end_argb = 0xFFA0C0F0;
+  std::vector<std::uint8_t> photo;
+  for (int i = 0; i < 32 * 32; ++i) photo.insert(photo.end(), {std::uint8_t(i * 7), std::uint8_t(i * 3), 90, 255});
+  const Bytes bitmap = ts::emf_plus_bitmap(32, 32, 128, 0x26200A, photo);
+  records.push_back(ts::emf_plus_object(1, ts::EMF_PLUS_BRUSH_OBJECT, ts::emf_plus_solid_brush(0xFF3366CC)));
+  records.push_back(ts::emf_plus_object(2, ts::EMF_PLUS_BRUSH_OBJECT, ts::emf_plus_linear_gradient_brush(gradient)));
+  records.push_back(ts::emf_plus_object(3, ts::EMF_PLUS_BRUSH_OBJECT, ts::emf_plus_texture_brush(bitmap)));
+  records.push_back(
+      ts::emf_plus_object(4, ts::EMF_PLUS_PEN_OBJECT, ts::emf_plus_pen(1, ts::emf_plus_solid_brush(0xFF202020))));
+  records.push_back(ts::emf_plus_object(5, ts::EMF_PLUS_FONT_OBJECT, ts::emf_plus_font(9, u"Liberation Sans")));
+  records.push_back(ts::emf_plus_object(6, ts::EMF_PLUS_IMAGE_OBJECT, bitmap));
+  std::uint32_t seed = 1;
+  auto next = [&seed](int range) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>((seed >> 8) % static_cast<std::uint32_t>(range));
+  };
+  const std::uint8_t bar_types[] = {0, 1, 1, 0x81};
+  std::vector<std::uint8_t> line_types(24, 1);
+  line_types[0] = 0;
+  for (int group = 0; group < 3'000; ++group) {
+    const float x = next(3800), h = 100 + next(1500);
+    const std::array<float, 2> bar[] = {{x, 3000}, {x + 60, 3000}, {x + 60, 3000 - h}, {x, 3000 - h}};
+    records.push_back(ts::emf_plus_object(10, ts::EMF_PLUS_PATH_OBJECT, ts::emf_plus_path(bar, bar_types)));
+    records.push_back(ts::emf_plus_fill_path({group % 2 == 0 ? 1u : 2u, false}, 10));
+    records.push_back(ts::emf_plus_draw_path(4, 10));
+    std::vector<std::array<float, 2>> line;
+    for (int i = 0; i < 24; ++i) line.push_back({i * 160.0f, 1500 + next(1000)});
+    records.push_back(ts::emf_plus_object(11, ts::EMF_PLUS_PATH_OBJECT, ts::emf_plus_path(line, line_types)));
+    records.push_back(ts::emf_plus_draw_path(4, 11));
+    if (group % 10 == 0)
+      records.push_back(ts::emf_plus_draw_string(
+          {.font_id = 5, .rect = {x, 3010, 200, 40}, .text = u"Q" + std::u16string(5, u'0' + char16_t(group % 10))}));
+    if (group % 500 == 0) {
+      records.push_back(ts::emf_plus_fill_rects({3, false}, {{x, 100, 320, 320}}));
+      records.push_back(ts::emf_plus_draw_image(6, 2, {0, 0, 32, 32}, {x, 500, 320, 320}));
+    }
+  }
+  ts::EmfHeaderFields header;
+  header.bounds = {0, 0, 4000, 3000};
+  return {ts::emf_file(header, {ts::emf_plus_comment(records)}), records.size() + 2};
+}
+
+void BM_PlayEmfPlusChart(benchmark::State& state) {
+  static const Emf emf = emf_plus_chart();
+  play(state, emf);
+}
+BENCHMARK(BM_PlayEmfPlusChart)->Unit(benchmark::kMillisecond);
+
+void BM_RenderEmfPlusChart2048(benchmark::State& state) {
+  static const Emf emf = emf_plus_chart();
+  for (auto _ : state) benchmark::DoNotOptimize(vantrel::render::render_metafile(emf.bytes, 2048));
+  set_counters(state, emf.bytes.size(), emf.records);
+}
+BENCHMARK(BM_RenderEmfPlusChart2048)->Unit(benchmark::kMillisecond);
+
+// Hostile EMF+ pictures, each bounded by the recording limits or by the
+// budget of drawings a clip drops:
+// 0: FillRects of 50,000 rectangles, repeated until the drawing count aborts;
+// 1: the same with a 256-stop gradient under an empty clip list;
+// 2: the same under an empty EMF+ clip;
+// 3: DrawImage of a 40,000,000-pixel bitmap, 10,000 times under an empty EMF+ clip;
+// 4: DrawImage of a nested picture of 200,000 items, repeated under a clip that hides it;
+// 5: 1,000,000 two-point DrawLines outside a clip path of 100,000 points;
+// 6: the 256-stop gradient fills of 1 drawn unclipped, until the recording estimate aborts.
+Emf emf_plus_hostile(int kind) {
+  std::vector<Bytes> emf_records;
+  std::vector<Bytes> records{ts::emf_plus_header(false)};
+  const ts::EmfPlusRects rects(50'000, {0, 0, 10, 10});
+  ts::EmfPlusLinearGradient stops;
+  stops.rect = {0, 0, 10, 10};
+  for (int i = 0; i < 256; ++i) {
+    stops.positions.push_back(static_cast<float>(i) / 255);
+    stops.colors.push_back(0xFF000000u | static_cast<std::uint32_t>(i * 0x010101));
+  }
+  const Bytes empty_clip = ts::emf_plus_floats(ts::EMF_PLUS_SET_CLIP_RECT, 0, {0, 0, 0, 0});
+  switch (kind) {
+    case 0:
+      for (int i = 0; i < 10; ++i) records.push_back(ts::emf_plus_fill_rects({0xFF000000, true}, rects));
+      break;
+    case 1:
+    case 2:
+    case 6:
+      if (kind == 1) emf_records.push_back(ts::emr_rect(EMR_INTERSECTCLIPRECT, 0, 0, 0, 0));
+      if (kind == 2) records.push_back(empty_clip);
+      records.push_back(ts::emf_plus_object(1, ts::EMF_PLUS_BRUSH_OBJECT, ts::emf_plus_linear_gradient_brush(stops)));
+      for (int i = 0; i < 100; ++i) records.push_back(ts::emf_plus_fill_rects({1, false}, rects));
+      break;
+    case 3: {
+      const std::uint32_t palette[] = {0xFF000000, 0xFFFFFFFF};
+      const Bytes pixels(40'000'000, 1);
+      records.push_back(ts::emf_plus_object(1, ts::EMF_PLUS_IMAGE_OBJECT,
+                                            ts::emf_plus_bitmap(8000, 5000, 8000, 0x30803, pixels, palette)));
+      records.push_back(empty_clip);
+      for (int i = 0; i < 10'000; ++i)
+        records.push_back(ts::emf_plus_draw_image(1, 2, {0, 0, 8000, 5000}, {0, 0, 100, 100}));
+      break;
+    }
+    case 4: {
+      const std::vector<Bytes> boxes(200'000, ts::emr_rect(EMR_RECTANGLE, 0, 0, 10, 10));
+      records.push_back(
+          ts::emf_plus_object(1, ts::EMF_PLUS_IMAGE_OBJECT, ts::emf_plus_metafile_image(ts::emf_file({}, boxes))));
+      records.push_back(ts::emf_plus_floats(ts::EMF_PLUS_SET_CLIP_RECT, 0, {5000, 5000, 10, 10}));
+      for (int i = 0; i < 1'000; ++i) records.push_back(ts::emf_plus_draw_image(1, 2, {0, 0, 1, 1}, {0, 0, 100, 100}));
+      break;
+    }
+    case 5: {
+      std::vector<std::array<float, 2>> circle;
+      for (int i = 0; i < 100'000; ++i) {
+        const double a = 2 * 3.141592653589793 * i / 100'000;
+        circle.push_back({static_cast<float>(50 + 40 * std::cos(a)), static_cast<float>(50 + 40 * std::sin(a))});
+      }
+      std::vector<std::uint8_t> types(circle.size(), 1);
+      types[0] = 0;
+      records.push_back(ts::emf_plus_object(1, ts::EMF_PLUS_PATH_OBJECT, ts::emf_plus_path(circle, types)));
+      records.push_back(
+          ts::emf_plus_object(2, ts::EMF_PLUS_PEN_OBJECT, ts::emf_plus_pen(1, ts::emf_plus_solid_brush(0xFF000000))));
+      records.push_back(ts::emf_plus_record(ts::EMF_PLUS_SET_CLIP_PATH, 1, {}));
+      const Bytes line = ts::emf_plus_draw_lines(2, {{200, 200}, {300, 210}});
+      for (int i = 0; i < 1'000'000; ++i) records.push_back(line);
+      break;
+    }
+  }
+  emf_records.push_back(ts::emf_plus_comment(records));
+  return {ts::emf_file({}, emf_records), records.size() + 2};
+}
+
+void BM_PlayEmfPlusHostile(benchmark::State& state) {
+  const Emf emf = emf_plus_hostile(static_cast<int>(state.range(0)));
+  play(state, emf);
+}
+BENCHMARK(BM_PlayEmfPlusHostile)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 std::vector<Bytes> corpus_emfs() {
   namespace fs = std::filesystem;

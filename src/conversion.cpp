@@ -2,14 +2,19 @@
 // standard error with exit code 2. Nothing written is removed on failure.
 #include "conversion.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "file_io.hpp"
 #include "limits.hpp"
 #include "reports.hpp"
+#include "slide_jobs.hpp"
 #include "vantrel/core/format.hpp"
 #include "vantrel/core/numbers.hpp"
 #include "vantrel/pptx/cfb.hpp"
@@ -33,25 +38,109 @@ std::uint32_t manifest_side(double points, double scale) {
 
 bool valid_side(double points) { return std::isfinite(points) && points > 0; }
 
-// Renders, encodes and writes every slide, with a progress line after each;
-// returns 0 or the exit code of the failure it printed.
-int convert_slides(const vantrel::model::Presentation& presentation, const vantrel::render::RenderOptions& options,
-                   const std::filesystem::path& output, const ConversionSteps& steps, Manifest& manifest) {
+// Checks 13 to 15 of one drawn slide (encoding it), then its file and
+// progress line; returns 0 or the exit code of the failure it printed.
+int write_slide(const SlideOutcome& outcome, std::size_t index, std::size_t total,
+                const std::filesystem::path& output, const ConversionSteps& steps, Manifest& manifest) {
+  const std::size_t number = index + 1;
+  if (outcome.render_failed) return fail(vantrel::core::format("Slide {} failed to render", number));
+  const std::vector<std::uint8_t> png = steps.encode_slide(outcome.slide, index);
+  if (png.empty()) return fail(vantrel::core::format("Slide {} failed to encode", number));
+  const std::string name = vantrel::core::format("slide_{:04}.png", number);
+  if (const std::error_code error = steps.write_slide_file(output / name, png, index))
+    return fail(vantrel::core::format("Slide {}: {}", number, error.message()));
+  manifest.slides.push_back(name);
+  if (const std::error_code error = write_stdout_line(progress_line(number, total))) return fail(error.message());
+  return 0;
+}
+
+// Draws, encodes and writes slides `first`.. on the main thread.
+int convert_slides_here(const vantrel::model::Presentation& presentation,
+                        const vantrel::render::RenderOptions& options, std::size_t first,
+                        const std::filesystem::path& output, const ConversionSteps& steps, Manifest& manifest,
+                        PoolStats& stats) {
+  const std::size_t total = presentation.slides.size();
+  for (std::size_t i = first; i < total; ++i) {
+    const SlideOutcome outcome = draw_slide_job(presentation, i, options, steps);
+    if (outcome.fonts.own_changes > 0) ++stats.slides_changing_fonts;
+    if (const int code = write_slide(outcome, i, total, output, steps, manifest)) return code;
+  }
+  return 0;
+}
+
+// Takes the pool's outcomes in slide order, encodes and writes them. A slide whose
+// worker ran out of memory stops the pool: the main thread then draws it
+// and every later slide itself. Anything else that escaped a worker's job
+// leaves from here as it would have left the slide loop with one thread.
+int convert_slides_ahead(SlidePool& pool, const vantrel::model::Presentation& presentation,
+                         const vantrel::render::RenderOptions& options, const std::filesystem::path& output,
+                         const ConversionSteps& steps, Manifest& manifest, PoolStats& stats) {
   const std::size_t total = presentation.slides.size();
   for (std::size_t i = 0; i < total; ++i) {
-    const std::size_t number = i + 1;
-    const std::uint64_t faults_before = vantrel::render::PANICKED_SLIDE_COUNT.load();
-    vantrel::render::RenderedSlide slide = steps.render_slide(presentation, i, options);
-    if (vantrel::render::PANICKED_SLIDE_COUNT.load() != faults_before || slide.width == 0 || slide.height == 0)
-      return fail(vantrel::core::format("Slide {} failed to render", number));
-    const std::vector<std::uint8_t> png = steps.encode_slide(slide, i);
-    if (png.empty()) return fail(vantrel::core::format("Slide {} failed to encode", number));
-    const std::string name = vantrel::core::format("slide_{:04}.png", number);
-    if (const std::error_code error = steps.write_slide_file(output / name, png, i))
-      return fail(vantrel::core::format("Slide {}: {}", number, error.message()));
-    manifest.slides.push_back(name);
-    if (const std::error_code error = write_stdout_line(progress_line(number, total))) return fail(error.message());
+    SlideOutcome outcome = pool.take(i);
+    if (outcome.escaped) {
+      try {
+        std::rethrow_exception(outcome.escaped);
+      } catch (const std::bad_alloc&) {
+        pool.stop();
+        return convert_slides_here(presentation, options, i, output, steps, manifest, stats);
+      }
+    }
+    if (pool.needs_redraw(outcome)) {
+      pool.count_redraw();
+      outcome = draw_slide_job(presentation, i, options, steps);
+    }
+    pool.accept(i);
+    if (outcome.fonts.own_changes > 0) ++stats.slides_changing_fonts;
+    if (const int code = write_slide(outcome, i, total, output, steps, manifest)) return code;
   }
+  return 0;
+}
+
+// Ends the process at once with the code: workers may still be drawing
+// slides past the end, and nothing may be destroyed under them.
+[[noreturn]] void end_run(int code) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(code);
+}
+
+// Renders, encodes and writes every slide, with a progress line after each;
+// returns 0 or the exit code of the failure it printed. With drawing
+// workers, slides are drawn ahead on them; a failure then ends the process
+// from here.
+int convert_slides(const vantrel::model::Presentation& presentation, const vantrel::render::RenderOptions& options,
+                   const std::filesystem::path& output, const ConversionSteps& steps, Manifest& manifest) {
+  const std::size_t workers = std::min(steps.drawing_workers(), presentation.slides.size());
+  std::optional<SlidePool> pool;
+  if (workers > 0) {
+    try {
+      pool.emplace(presentation, options, steps, workers);
+    } catch (const std::bad_alloc&) {
+      pool.reset();
+    }
+  }
+  PoolStats stats;
+  if (!pool) {
+    if (const int code = convert_slides_here(presentation, options, 0, output, steps, manifest, stats)) return code;
+    steps.slides_finished(stats);
+    return 0;
+  }
+  int code = 0;
+  try {
+    code = convert_slides_ahead(*pool, presentation, options, output, steps, manifest, stats);
+  } catch (...) {
+    std::fprintf(stderr, "%s\n", ENGINE_FAILED_TEXT);
+    end_run(EXIT_ENGINE_FAILED);
+  }
+  if (code != 0) end_run(code);
+  const PoolStats pool_stats = pool->stats();
+  stats.workers = pool_stats.workers;
+  stats.turn_waits = pool_stats.turn_waits;
+  stats.turn_wait_micros = pool_stats.turn_wait_micros;
+  stats.redrawn = pool_stats.redrawn;
+  steps.slides_finished(stats);
+  pool.reset();
   return 0;
 }
 

@@ -15,6 +15,18 @@
 
 namespace ordune {
 
+// How the slides of a run were drawn, for profiling: the drawing workers
+// (0: the main thread alone), the font-database changes that waited for
+// earlier slides and their total wait, the slides drawn again, and the
+// slides that changed the font database.
+struct PoolStats {
+  std::size_t workers = 0;
+  std::uint64_t turn_waits = 0;
+  std::uint64_t turn_wait_micros = 0;
+  std::uint64_t redrawn = 0;
+  std::uint64_t slides_changing_fonts = 0;
+};
+
 struct ConversionSteps {
   // Sets `has_entry` when the directory holds any entry; an error when it
   // cannot be listed. Errors while fetching the first entry count as an entry.
@@ -26,6 +38,11 @@ struct ConversionSteps {
   std::vector<std::uint8_t> (*encode_slide)(const vantrel::render::RenderedSlide& slide, std::size_t index);
   std::error_code (*write_slide_file)(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                                       std::size_t index);
+  // Worker threads that draw slides ahead; 0 draws every slide on the main
+  // thread.
+  std::size_t (*drawing_workers)();
+  // Called after the last slide of a successful run.
+  void (*slides_finished)(const PoolStats& stats);
 };
 
 // The steps as they really run.

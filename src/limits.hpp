@@ -9,6 +9,14 @@ namespace ordune {
 inline constexpr std::uint64_t MAX_INPUT_BYTES = 268'435'456;
 // Most slides a presentation may have.
 inline constexpr std::size_t MAX_SLIDES = 2000;
+// Worker threads that draw slides ahead of the main thread, when the
+// process may use two cores or more.
+inline constexpr std::size_t DRAWING_WORKERS = 1;
+// Allocator heaps (glibc arenas) of a run with workers: one, shared with the
+// main thread, so that freed slide-sized blocks are kept and reused.
+inline constexpr int HEAP_ARENAS_WITH_WORKERS = 1;
+// Stack of a worker thread when the main thread's stack is unlimited.
+inline constexpr std::size_t WORKER_STACK_WHEN_UNLIMITED = std::size_t{8} << 20;
 // The longer slide side in pixels.
 inline constexpr double LONGER_SIDE_PIXELS = 1920.0;
 

@@ -12,7 +12,6 @@ namespace {
 constexpr std::string_view VERSION_TEXT = "ordune 1.0.0 (Vantrel 3b91d0e)";
 constexpr std::string_view USAGE_TEXT = "Usage: ordune <input.pptx> <empty-output-directory>";
 constexpr int EXIT_USAGE = 1;
-constexpr int EXIT_ENGINE_FAILED = 3;
 
 }  // namespace
 
@@ -31,7 +30,7 @@ int main(int argc, char** argv) {
     return ordune::convert(std::filesystem::path(argv[1]), std::filesystem::path(argv[2]),
                            ordune::conversion_steps());
   } catch (...) {
-    std::fprintf(stderr, "Presentation engine failed\n");
-    return EXIT_ENGINE_FAILED;
+    std::fprintf(stderr, "%s\n", ordune::ENGINE_FAILED_TEXT);
+    return ordune::EXIT_ENGINE_FAILED;
   }
 }

@@ -1,6 +1,7 @@
 // The conversion steps as they really run.
 #include "conversion_steps.hpp"
 #include "file_io.hpp"
+#include "slide_jobs.hpp"
 #include "vantrel/render/png.hpp"
 
 namespace ordune {
@@ -17,11 +18,13 @@ std::error_code write_file(const std::filesystem::path& path, std::span<const st
   return write_whole_file(path, bytes);
 }
 
+void no_stats(const PoolStats&) {}
+
 }  // namespace
 
 const ConversionSteps& plain_conversion_steps() {
   static const ConversionSteps steps{first_directory_entry, keep_loaded, vantrel::render::render_slide_guarded,
-                                     encode_png, write_file};
+                                     encode_png, write_file, drawing_workers, no_stats};
   return steps;
 }
 

@@ -8,19 +8,31 @@
 //   ORDUNE_TEST_EMPTY_SLIDE=<n>      slide n renders to an image of width 0
 //   ORDUNE_TEST_FAIL_ENCODE_SLIDE=<n>  slide n encodes to nothing
 //   ORDUNE_TEST_FAIL_WRITE_SLIDE=<n>   writing slide n's file fails (EIO)
+//   ORDUNE_TEST_WORKERS=<n>          n worker threads draw slides ahead (0: the main thread alone)
+//   ORDUNE_TEST_WORKER_OOM_SLIDE=<n> drawing slide n runs out of memory on a worker
+//   ORDUNE_TEST_MAIN_OOM_SLIDE=<n>   drawing slide n runs out of memory on the main thread
+//   ORDUNE_TEST_POOL_STATS=1         after a successful run, how its slides were
+//                                    drawn and the font-database steps, on standard error
 // Slide numbers are 1-based. Without these variables every step runs plainly.
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <string_view>
+#include <thread>
 
 #include "conversion_steps.hpp"
 #include "vantrel/core/fault.hpp"
 #include "vantrel/core/numbers.hpp"
+#include "vantrel/fonts/font_db.hpp"
 
 namespace ordune {
 
 namespace {
+
+// Static initialisation runs on the main thread.
+const std::thread::id MAIN_THREAD = std::this_thread::get_id();
 
 std::optional<std::string_view> variable(const char* name) {
   const char* value = std::getenv(name);
@@ -47,12 +59,15 @@ void loaded(vantrel::pptx::LoadedPresentation& presentation) {
   }
 }
 
-// A faulted slide is seen by the driver only through the fault counter, so
+// A faulted slide is seen by the driver only through the fault counts, so
 // counting the slide as the slide job's guard does reproduces it exactly.
 vantrel::render::RenderedSlide render_slide(const vantrel::model::Presentation& presentation, std::size_t index,
                                             const vantrel::render::RenderOptions& options) {
+  const bool on_main = std::this_thread::get_id() == MAIN_THREAD;
+  if (hooked_slide(on_main ? "ORDUNE_TEST_MAIN_OOM_SLIDE" : "ORDUNE_TEST_WORKER_OOM_SLIDE", index))
+    throw std::bad_alloc();
   vantrel::render::RenderedSlide slide = plain_conversion_steps().render_slide(presentation, index, options);
-  if (hooked_slide("ORDUNE_TEST_FAULT_SLIDE", index)) vantrel::render::PANICKED_SLIDE_COUNT.fetch_add(1);
+  if (hooked_slide("ORDUNE_TEST_FAULT_SLIDE", index)) vantrel::render::count_faulted_slide();
   if (hooked_slide("ORDUNE_TEST_EMPTY_SLIDE", index)) slide.width = 0;
   return slide;
 }
@@ -68,10 +83,34 @@ std::error_code write_slide_file(const std::filesystem::path& path, std::span<co
   return plain_conversion_steps().write_slide_file(path, bytes, index);
 }
 
+std::size_t drawing_workers() {
+  if (const auto text = variable("ORDUNE_TEST_WORKERS")) {
+    if (const auto count = vantrel::core::parse_u64(*text)) return static_cast<std::size_t>(*count);
+  }
+  return plain_conversion_steps().drawing_workers();
+}
+
+void slides_finished(const PoolStats& stats) {
+  if (!variable("ORDUNE_TEST_POOL_STATS")) return;
+  const vantrel::fonts::FontDbChangeCounts fonts = vantrel::fonts::font_db_change_counts();
+  std::fprintf(stderr,
+               "workers %zu, turn waits %llu (%llu us), redrawn %llu, slides changing fonts %llu; font steps: "
+               "faces appended %llu, variation instances %llu, misses remembered %llu, no change %llu\n",
+               stats.workers, static_cast<unsigned long long>(stats.turn_waits),
+               static_cast<unsigned long long>(stats.turn_wait_micros),
+               static_cast<unsigned long long>(stats.redrawn),
+               static_cast<unsigned long long>(stats.slides_changing_fonts),
+               static_cast<unsigned long long>(fonts.faces_appended),
+               static_cast<unsigned long long>(fonts.variation_instances),
+               static_cast<unsigned long long>(fonts.misses_remembered),
+               static_cast<unsigned long long>(fonts.no_change));
+}
+
 }  // namespace
 
 const ConversionSteps& conversion_steps() {
-  static const ConversionSteps steps{list_output_directory, loaded, render_slide, encode_slide, write_slide_file};
+  static const ConversionSteps steps{list_output_directory, loaded,          render_slide,   encode_slide,
+                                     write_slide_file,      drawing_workers, slides_finished};
   return steps;
 }
 

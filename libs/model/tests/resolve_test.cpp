@@ -457,8 +457,9 @@ TEST(EffectiveLevelProperties, SourcesInOrder) {
   ParagraphProperties layout_level = level_with_size(30);
   layout_level.align = TextAlign::ctr;
   set_list_style_level(layout_body.text->list_style, 0, layout_level);
-  layout_body.style = style_refs(0, 0, 0);
-  layout_body.style->font_ref = FontRef{"major", rgb_color(RED)};
+  ShapeStyle layout_style = style_refs(0, 0, 0);
+  layout_style.font_ref = FontRef{"major", rgb_color(RED)};
+  layout_body.style = layout_style;
   setup.layout_shapes = {layout_body};
   Presentation presentation = build_presentation(setup);
   auto master = std::const_pointer_cast<SlideMaster>(presentation.masters[0]);
@@ -511,9 +512,11 @@ TEST(EffectiveLevelProperties, SourcesInOrder) {
   EXPECT_EQ(bare.align, TextAlign::l);
   EXPECT_EQ(bare.default_run.bold, false);
 
+  ParagraphProperties written;
+  written.margin_left = 9.0;
+  written.default_run.size = 77;
   Paragraph paragraph;
-  paragraph.properties.margin_left = 9.0;
-  paragraph.properties.default_run.size = 77;
+  paragraph.properties = written;
   ParagraphProperties effective =
       effective_paragraph_properties(context, placeholder_shape(PlaceholderType::body, 1), paragraph);
   EXPECT_EQ(effective.margin_left, 9.0);
@@ -559,7 +562,7 @@ TEST(EffectiveRunProperties, HyperlinkColourAndUnderline) {
   };
   for (const Case& c : cases) {
     Paragraph paragraph;
-    paragraph.properties.default_run = c.paragraph_run;
+    paragraph.properties = ParagraphProperties{.default_run = c.paragraph_run};
     RunProperties result = effective_run_properties(context, Shape{}, paragraph, c.run);
     EXPECT_EQ(result.fill, c.fill) << c.what;
     EXPECT_EQ(result.underline, c.underline) << c.what;

@@ -3,12 +3,14 @@
 #include <string>
 #include <variant>
 
+#include "read_presentation_test_util.hpp"
 #include "shape_tree_test_util.hpp"
 
 namespace vantrel::pptx {
 namespace {
 
 using testing::element_of;
+using testing::load_deck;
 using testing::ShapeDeck;
 namespace rk = model::run_kind;
 
@@ -128,9 +130,9 @@ TEST(Paragraphs, FieldsPropertiesAndEndMarks) {
       deck, R"(<a:endParaRPr sz="900"/><a:pPr lvl="3" algn="ctr"><a:defRPr sz="1000"/></a:pPr><a:pPr algn="r"/>)"
             R"(<a:fld id="x"><a:t>4</a:t></a:fld><a:fld type="slidenum"><a:rPr i="1"/><a:t>5</a:t></a:fld>)");
   EXPECT_EQ(p.level, 0u);  // the second pPr has no lvl
-  EXPECT_EQ(p.properties.align, model::TextAlign::r);
-  EXPECT_EQ(p.properties.default_run.size, 10.0);  // kept from the first pPr
-  EXPECT_EQ(p.end_properties.size, 9.0);
+  EXPECT_EQ(p.properties->align, model::TextAlign::r);
+  EXPECT_EQ(p.properties->default_run.size, 10.0);  // kept from the first pPr
+  EXPECT_EQ(p.end_properties->size, 9.0);
   ASSERT_EQ(p.runs.size(), 2u);
   EXPECT_EQ(std::get<rk::Field>(p.runs[0].kind).field_type, "");
   EXPECT_EQ(p.runs[0].text, "4");
@@ -152,6 +154,60 @@ TEST(Paragraphs, MathZonesKeepTheirTextAndFragments) {
   EXPECT_EQ(std::get<rk::Math>(zone.runs[0].kind).xml,
             R"(<m:oMath xmlns:m="http://math"><m:r><m:t>x</m:t></m:r></m:oMath>)"
             R"(<m:oMath xmlns:m="http://math"><m:r><m:t>=1</m:t></m:r></m:oMath>)");
+}
+
+// A slide whose one text box holds the given paragraphs.
+testsupport::DeckBuilder text_box_deck(std::string_view paragraphs) {
+  testsupport::DeckBuilder deck;
+  deck.add_slide(R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Text"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
+                 R"(<p:spPr/><p:txBody><a:bodyPr/>)" + std::string(paragraphs) + "</p:txBody></p:sp>");
+  return deck;
+}
+
+const std::vector<model::Paragraph>& paragraphs_of(const LoadedPresentation& loaded) {
+  static const std::vector<model::Paragraph> none;
+  const auto& slides = loaded.presentation.slides;
+  if (slides.empty() || slides[0]->shapes.empty() || !slides[0]->shapes[0].text) return none;
+  return slides[0]->shapes[0].text->paragraphs;
+}
+
+TEST(Paragraphs, EmptyParagraphsShareTheDefaultProperties) {
+  std::string paragraphs;
+  for (int i = 0; i < 100'000; ++i) paragraphs += i % 2 == 0 ? "<a:p/>" : "<a:p><a:pPr/><a:endParaRPr/></a:p>";
+  const LoadedPresentation loaded = load_deck(text_box_deck(paragraphs));
+  const auto& read = paragraphs_of(loaded);
+  ASSERT_EQ(read.size(), 100'000u);
+  const model::Paragraph unset;
+  for (const model::Paragraph& p : read) {
+    ASSERT_TRUE(p.properties.shares_with(unset.properties));
+    ASSERT_TRUE(p.end_properties.shares_with(unset.end_properties));
+    ASSERT_TRUE(p.runs.empty());
+    ASSERT_EQ(p.level, 0u);
+  }
+}
+
+TEST(Paragraphs, RepeatedPropertiesShareOneCopyAndKeepTheirValues) {
+  const LoadedPresentation loaded = load_deck(text_box_deck(
+      R"(<a:p><a:pPr algn="ctr"/><a:endParaRPr sz="900"/></a:p><a:p><a:pPr algn="ctr"/><a:endParaRPr sz="900"/></a:p>)"
+      R"(<a:p><a:pPr algn="r"/><a:endParaRPr sz="900"/></a:p><a:p><a:pPr algn="r"><a:defRPr b="1"/></a:pPr></a:p>)"));
+  const auto& read = paragraphs_of(loaded);
+  ASSERT_EQ(read.size(), 4u);
+  EXPECT_EQ(read[0].properties->align, model::TextAlign::ctr);
+  EXPECT_TRUE(read[1].properties.shares_with(read[0].properties));
+  EXPECT_TRUE(read[1].end_properties.shares_with(read[0].end_properties));
+  EXPECT_EQ(read[2].properties->align, model::TextAlign::r);
+  EXPECT_FALSE(read[2].properties.shares_with(read[1].properties));
+  EXPECT_TRUE(read[2].end_properties.shares_with(read[0].end_properties));
+  EXPECT_EQ(read[2].end_properties->size, 9.0);
+  EXPECT_EQ(read[3].properties->default_run.bold, true);
+  EXPECT_EQ(read[3].end_properties, model::RunPropertiesHandle());
+
+  // Paragraphs compare by their properties, shared or not.
+  model::Paragraph centred;
+  centred.properties = model::ParagraphProperties{.align = model::TextAlign::ctr};
+  centred.end_properties = model::RunProperties{.size = 9.0};
+  EXPECT_EQ(read[0], centred);
+  EXPECT_NE(read[2], centred);
 }
 
 }  // namespace

@@ -102,10 +102,10 @@ TEST(ChartTextBody, LinesBecomeParagraphsSetFromTheStyle) {
   ASSERT_EQ(body.paragraphs.size(), 2u);
   std::vector<std::string> texts;
   for (const model::Paragraph& paragraph : body.paragraphs) {
-    EXPECT_EQ(paragraph.properties.align, model::TextAlign::r);
-    EXPECT_EQ(paragraph.properties.margin_left, 0.0);
-    EXPECT_EQ(paragraph.properties.indent, 0.0);
-    EXPECT_EQ(paragraph.properties.bullet, model::Bullet{model::NoBullet{}});
+    EXPECT_EQ(paragraph.properties->align, model::TextAlign::r);
+    EXPECT_EQ(paragraph.properties->margin_left, 0.0);
+    EXPECT_EQ(paragraph.properties->indent, 0.0);
+    EXPECT_EQ(paragraph.properties->bullet, model::Bullet{model::NoBullet{}});
     ASSERT_EQ(paragraph.runs.size(), 1u);
     const model::RunProperties& run = *paragraph.runs[0].properties;
     EXPECT_EQ(run.size, 12.5);

@@ -84,9 +84,7 @@ TEST(ShapeEffects, ShadowOfTheLine) {
   model::EffectList effects;
   effects.outer_shadow = sharp_shadow(BLACK, 30, 0);
   model::Shape shape = effect_shape(model::NoFill{}, effects);
-  shape.line = model::Line{};
-  shape.line->fill = solid(BLUE);
-  shape.line->width = 4;
+  shape.line = model::Line{.width = 4, .fill = solid(BLUE)};
   EffectsFixture f;
   f.draw(shape, 10, 20, 40, 40);
   const SlidePixels out = f.finish();
@@ -151,9 +149,7 @@ TEST(ShapeEffects, SoftEdgeFadesTheBorder) {
     model::EffectList effects;
     if (soft) effects.soft_edge = 6;
     model::Shape shape = effect_shape(solid(RED), effects);
-    shape.line = model::Line{};
-    shape.line->fill = solid(BLUE);
-    shape.line->width = 4;
+    shape.line = model::Line{.width = 4, .fill = solid(BLUE)};
     EffectsFixture f;
     f.draw(shape, 20, 20, 60, 60);
     const SlidePixels out = f.finish();

@@ -62,7 +62,7 @@ TEST(PlaceholderPrompt, PlainAndIconPromptStyles) {
 
   const model::TextBody chart = prompt_on_slide(PlaceholderType::chart);
   EXPECT_EQ(chart.body.anchor, model::TextAnchor::b);
-  const model::ParagraphProperties& p = chart.paragraphs.at(0).properties;
+  const model::ParagraphProperties& p = *chart.paragraphs.at(0).properties;
   EXPECT_EQ(p.align, model::TextAlign::ctr);
   EXPECT_EQ(p.margin_left, 0.0);
   EXPECT_EQ(p.indent, 0.0);

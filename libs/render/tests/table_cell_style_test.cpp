@@ -335,7 +335,7 @@ TEST(CellTextBody, MarginsAnchorVerticalAndStyleText) {
   EXPECT_EQ(runs.at(1).properties->fill, solid(own));
   EXPECT_EQ(runs.at(1).properties->bold, false);
   EXPECT_EQ(runs.at(2).properties->fill, solid(model::OPAQUE_WHITE));
-  EXPECT_FALSE(first.paragraphs.at(0).properties.default_run.fill);
+  EXPECT_FALSE(first.paragraphs.at(0).properties->default_run.fill);
 
   const model::TextBody second = cell_text_body(f.style, nullptr, table, 0, 1, table.rows[0].cells[1]);
   EXPECT_EQ(second.body.left_inset, 1);

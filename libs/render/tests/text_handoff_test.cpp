@@ -32,7 +32,7 @@ model::Paragraph paragraph(const std::string& text, double size = 10) {
 }
 
 model::Paragraph bulleted(model::Paragraph p) {
-  p.properties.bullet = model::CharBullet{"*"};
+  p.properties = model::ParagraphProperties{.bullet = model::CharBullet{"*"}};
   return p;
 }
 

@@ -125,7 +125,7 @@ TEST(TextSlides, AutofitBodyShrinks) {
 
 TEST(TextSlides, RightToLeftParagraphReadsFromTheRight) {
   model::Paragraph hebrew = paragraph("\u05D0\u05D1\u05D2 abc", sized(20));
-  hebrew.properties.rtl = true;
+  hebrew.properties = model::ParagraphProperties{.rtl = true};
   testsupport::SlideSetup setup;
   setup.slide_shapes = {text_shape(1, 20, 20, 300, 60, body_of({hebrew}))};
   const model::Presentation p = deck(std::move(setup), 400, 300);

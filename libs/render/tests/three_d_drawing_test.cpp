@@ -214,8 +214,7 @@ TEST(ThreeDExtrusion, FacesChargeTheBudget) {
 model::Shape shape_3d(std::uint32_t id, double x, double y, double w, double h, std::optional<model::Fill> fill,
                       std::string scene) {
   model::Shape shape = box_shape(id, x, y, w, h, std::move(fill));
-  shape.effects = model::EffectList{};
-  shape.effects->scene3d_xml = std::move(scene);
+  shape.effects = model::EffectList{.scene3d_xml = std::move(scene)};
   return shape;
 }
 
@@ -287,7 +286,7 @@ TEST(ThreeDShapes, LengthScaleTakesOutTheCamera) {
   const core::Affine camera = shape_camera(f.style, through_camera, 40, 20).value();
   const auto k3 = [&](const model::Shape& shape, const core::Affine& transform, unsigned depth) {
     ShapeDrawing drawing{f.state, f.canvas.context, f.context, f.style, shape, {}, transform, 40, 20, depth};
-    drawing.effects = shape.effects;
+    drawing.effects = shape.effects.to_optional();
     return three_d_length_scale(drawing);
   };
   EXPECT_NEAR(k3(through_camera, nested * camera, 1), 1.0 / 3, 1e-12);

@@ -27,8 +27,7 @@ std::string scene(std::string_view camera, std::string_view sp3d) {
 model::Shape shape_3d(std::uint32_t id, double x, double y, double w, double h, model::PackedColor color,
                       std::string preset, std::string raw) {
   model::Shape shape = box_shape(id, x, y, w, h, solid(color), std::move(preset));
-  shape.effects = model::EffectList{};
-  shape.effects->scene3d_xml = std::move(raw);
+  shape.effects = model::EffectList{.scene3d_xml = std::move(raw)};
   return shape;
 }
 

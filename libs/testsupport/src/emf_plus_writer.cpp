@@ -95,8 +95,12 @@ MetafileBytes emf_plus_linear_gradient_brush(const EmfPlusLinearGradient& g) {
   const bool blend = !preset && !g.factors.empty();
   const std::uint32_t flags = preset ? 0x4 : blend ? 0x8 : 0;
   EmfPlusData d;
-  d.u32(EMF_PLUS_VERSION).u32(4).u32(flags).u32(0).f32(0).f32(0).f32(1).f32(1);
+  d.u32(EMF_PLUS_VERSION).u32(4).u32(flags | (g.matrix ? 0x2 : 0)).u32(g.wrap_mode);
+  for (float v : g.rect) d.f32(v);
   d.u32(g.start_argb).u32(g.end_argb).u32(0).u32(0);
+  if (g.matrix) {
+    for (float v : *g.matrix) d.f32(v);
+  }
   if (preset || blend) {
     d.u32(static_cast<std::uint32_t>(g.positions.size()));
     for (float p : g.positions) d.f32(p);
@@ -193,6 +197,155 @@ MetafileBytes emf_plus_font(float em_size, std::u16string_view family, std::uint
 
 MetafileBytes emf_plus_string_format(std::uint32_t flags, std::uint32_t alignment, std::uint32_t line_alignment) {
   return EmfPlusData().u32(EMF_PLUS_VERSION).u32(flags).u32(0).u32(alignment).u32(line_alignment).bytes();
+}
+
+namespace {
+
+constexpr std::uint16_t COLOR_BRUSH_FLAG = 0x8000;
+constexpr std::uint16_t COMPRESSED_FLAG = 0x4000;
+constexpr std::uint16_t CLOSED_FLAG = 0x2000;
+
+void coordinate(EmfPlusData& d, float v, bool compressed) {
+  if (compressed) {
+    d.i16(static_cast<std::int16_t>(v));
+  } else {
+    d.f32(v);
+  }
+}
+
+template <std::size_t N>
+void coordinates(EmfPlusData& d, const std::vector<std::array<float, N>>& values, bool compressed) {
+  for (const auto& v : values)
+    for (float c : v) coordinate(d, c, compressed);
+}
+
+std::uint16_t fill_flags(EmfPlusFill fill, std::uint16_t more = 0) {
+  return static_cast<std::uint16_t>((fill.color ? COLOR_BRUSH_FLAG : 0) | more);
+}
+
+std::uint16_t shape_flags(std::uint8_t id, bool compressed) {
+  return static_cast<std::uint16_t>(id | (compressed ? COMPRESSED_FLAG : 0));
+}
+
+}  // namespace
+
+MetafileBytes emf_plus_clear(std::uint32_t argb) { return emf_plus_u32(EMF_PLUS_CLEAR, 0, argb); }
+
+MetafileBytes emf_plus_fill_rects(EmfPlusFill fill, const EmfPlusRects& rects, bool compressed) {
+  EmfPlusData d;
+  d.u32(fill.value).u32(static_cast<std::uint32_t>(rects.size()));
+  coordinates(d, rects, compressed);
+  return emf_plus_record(EMF_PLUS_FILL_RECTS, fill_flags(fill, compressed ? COMPRESSED_FLAG : 0), d.bytes());
+}
+
+MetafileBytes emf_plus_draw_rects(std::uint8_t pen, const EmfPlusRects& rects, bool compressed) {
+  EmfPlusData d;
+  d.u32(static_cast<std::uint32_t>(rects.size()));
+  coordinates(d, rects, compressed);
+  return emf_plus_record(EMF_PLUS_DRAW_RECTS, shape_flags(pen, compressed), d.bytes());
+}
+
+MetafileBytes emf_plus_fill_polygon(EmfPlusFill fill, const EmfPlusPoints& points, bool compressed) {
+  EmfPlusData d;
+  d.u32(fill.value).u32(static_cast<std::uint32_t>(points.size()));
+  coordinates(d, points, compressed);
+  return emf_plus_record(EMF_PLUS_FILL_POLYGON, fill_flags(fill, compressed ? COMPRESSED_FLAG : 0), d.bytes());
+}
+
+MetafileBytes emf_plus_draw_lines(std::uint8_t pen, const EmfPlusPoints& points, bool closed) {
+  EmfPlusData d;
+  d.u32(static_cast<std::uint32_t>(points.size()));
+  coordinates(d, points, false);
+  return emf_plus_record(EMF_PLUS_DRAW_LINES, static_cast<std::uint16_t>(pen | (closed ? CLOSED_FLAG : 0)),
+                         d.bytes());
+}
+
+MetafileBytes emf_plus_fill_ellipse(EmfPlusFill fill, std::array<float, 4> rect) {
+  EmfPlusData d;
+  d.u32(fill.value);
+  for (float v : rect) d.f32(v);
+  return emf_plus_record(EMF_PLUS_FILL_ELLIPSE, fill_flags(fill), d.bytes());
+}
+
+MetafileBytes emf_plus_draw_ellipse(std::uint8_t pen, std::array<float, 4> rect) {
+  EmfPlusData d;
+  for (float v : rect) d.f32(v);
+  return emf_plus_record(EMF_PLUS_DRAW_ELLIPSE, pen, d.bytes());
+}
+
+MetafileBytes emf_plus_fill_pie(EmfPlusFill fill, float start, float sweep, std::array<float, 4> rect) {
+  EmfPlusData d;
+  d.u32(fill.value).f32(start).f32(sweep);
+  for (float v : rect) d.f32(v);
+  return emf_plus_record(EMF_PLUS_FILL_PIE, fill_flags(fill), d.bytes());
+}
+
+MetafileBytes emf_plus_draw_arc(std::uint16_t type, std::uint8_t pen, float start, float sweep,
+                                std::array<float, 4> rect) {
+  EmfPlusData d;
+  d.f32(start).f32(sweep);
+  for (float v : rect) d.f32(v);
+  return emf_plus_record(type, pen, d.bytes());
+}
+
+MetafileBytes emf_plus_fill_region(EmfPlusFill fill, std::uint8_t region) {
+  return emf_plus_u32(EMF_PLUS_FILL_REGION, fill_flags(fill, region), fill.value);
+}
+
+MetafileBytes emf_plus_fill_path(EmfPlusFill fill, std::uint8_t path) {
+  return emf_plus_u32(EMF_PLUS_FILL_PATH, fill_flags(fill, path), fill.value);
+}
+
+MetafileBytes emf_plus_draw_path(std::uint8_t pen, std::uint8_t path) {
+  return emf_plus_u32(EMF_PLUS_DRAW_PATH, path, pen);
+}
+
+MetafileBytes emf_plus_fill_closed_curve(EmfPlusFill fill, float tension, const EmfPlusPoints& points) {
+  EmfPlusData d;
+  d.u32(fill.value).f32(tension).u32(static_cast<std::uint32_t>(points.size()));
+  coordinates(d, points, false);
+  return emf_plus_record(EMF_PLUS_FILL_CLOSED_CURVE, fill_flags(fill), d.bytes());
+}
+
+MetafileBytes emf_plus_draw_closed_curve(std::uint8_t pen, float tension, const EmfPlusPoints& points) {
+  EmfPlusData d;
+  d.f32(tension).u32(static_cast<std::uint32_t>(points.size()));
+  coordinates(d, points, false);
+  return emf_plus_record(EMF_PLUS_DRAW_CLOSED_CURVE, pen, d.bytes());
+}
+
+MetafileBytes emf_plus_draw_curve(std::uint8_t pen, float tension, std::uint32_t offset, std::uint32_t segments,
+                                  const EmfPlusPoints& points) {
+  EmfPlusData d;
+  d.f32(tension).u32(offset).u32(segments).u32(static_cast<std::uint32_t>(points.size()));
+  coordinates(d, points, false);
+  return emf_plus_record(EMF_PLUS_DRAW_CURVE, pen, d.bytes());
+}
+
+MetafileBytes emf_plus_draw_beziers(std::uint8_t pen, const EmfPlusPoints& points) {
+  EmfPlusData d;
+  d.u32(static_cast<std::uint32_t>(points.size()));
+  coordinates(d, points, false);
+  return emf_plus_record(EMF_PLUS_DRAW_BEZIERS, pen, d.bytes());
+}
+
+MetafileBytes emf_plus_draw_image(std::uint8_t image, std::uint32_t unit, std::array<float, 4> source,
+                                  std::array<float, 4> destination) {
+  EmfPlusData d;
+  d.u32(0).u32(unit);
+  for (float v : source) d.f32(v);
+  for (float v : destination) d.f32(v);
+  return emf_plus_record(EMF_PLUS_DRAW_IMAGE, image, d.bytes());
+}
+
+MetafileBytes emf_plus_draw_image_points(std::uint8_t image, std::uint32_t unit, std::array<float, 4> source,
+                                         const EmfPlusPoints& points) {
+  EmfPlusData d;
+  d.u32(0).u32(unit);
+  for (float v : source) d.f32(v);
+  d.u32(static_cast<std::uint32_t>(points.size()));
+  coordinates(d, points, false);
+  return emf_plus_record(EMF_PLUS_DRAW_IMAGE_POINTS, image, d.bytes());
 }
 
 MetafileBytes emf_plus_file(const std::vector<MetafileBytes>& records) {

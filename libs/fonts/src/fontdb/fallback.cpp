@@ -71,6 +71,7 @@ const std::vector<ScriptFamilies>& script_family_lists() {
 }
 
 bool any_loaded_face_has_glyph(const FontDb& db, char32_t c) {
+  note_font_db_lookup();
   std::shared_lock lock(db.faces_lock);
   return std::any_of(db.faces.begin(), db.faces.end(), [c](const FaceHandle& f) { return face_has_glyph(*f, c); });
 }
@@ -78,6 +79,7 @@ bool any_loaded_face_has_glyph(const FontDb& db, char32_t c) {
 // The faces of the list that pass the filter, stably ordered, first one returned.
 template <class Filter, class Less>
 FaceHandle best_face(const FontDb& db, Filter filter, Less less) {
+  note_font_db_lookup();
   std::shared_lock lock(db.faces_lock);
   std::vector<FaceHandle> candidates;
   for (const auto& f : db.faces) {
@@ -149,22 +151,57 @@ bool search_catalog_files(FontDb& db, char32_t c, std::uint64_t max_bytes, Table
 }
 
 bool remembered(std::mutex& lock, const std::unordered_set<std::uint32_t>& set, char32_t c) {
+  note_font_db_lookup();
   std::lock_guard guard(lock);
   return set.contains(c);
 }
 
-void remember(std::mutex& lock, std::unordered_set<std::uint32_t>& set, char32_t c) {
+// True when the character was not remembered yet.
+bool remember(std::mutex& lock, std::unordered_set<std::uint32_t>& set, char32_t c) {
   std::lock_guard guard(lock);
-  set.insert(c);
+  return set.insert(c).second;
+}
+
+// Ends a step that may have appended faces or remembered a missing
+// character, counting it by what it did.
+void end_search_step(const FontDb& db, std::size_t faces_before, bool newly_remembered) {
+  if (font_db_face_count(db) > faces_before) {
+    after_font_db_change(FontDbChange::FacesAppended, true);
+  } else {
+    after_font_db_change(FontDbChange::MissRemembered, newly_remembered);
+  }
+}
+
+// A catalogue file search for one character, made in the thread's turn; a
+// miss is remembered in `misses`. True when a found file gave faces.
+bool search_files_in_turn(FontDb& db, char32_t c, std::uint64_t max_bytes, TableRule rule, std::mutex& lock,
+                          std::unordered_set<std::uint32_t>& misses) {
+  before_font_db_change();
+  const std::size_t faces_before = font_db_face_count(db);
+  const bool found = search_catalog_files(db, c, max_bytes, rule, [] { return true; });
+  const bool newly_remembered = !found && remember(lock, misses, c);
+  end_search_step(db, faces_before, newly_remembered);
+  return found;
+}
+
+// Loads a family's files in the thread's turn.
+void load_family_in_turn(FontDb& db, std::string_view family) {
+  before_font_db_change();
+  const std::size_t faces_before = font_db_face_count(db);
+  {
+    std::lock_guard loading(db.family_loading);
+    load_family_from_catalog(db, family);
+  }
+  after_font_db_change(FontDbChange::FacesAppended, font_db_face_count(db) > faces_before);
 }
 
 // The emoji file search; a face when a found file gave a covering colour face.
 FaceHandle emoji_file_search(FontDb& db, char32_t c, Text text) {
   if (remembered(db.emoji_misses_lock, db.emoji_search_misses, c)) return nullptr;
-  if (search_catalog_files(db, c, MAX_EMOJI_SEARCH_FILE_BYTES, TableRule::Color, [] { return true; })) {
+  if (search_files_in_turn(db, c, MAX_EMOJI_SEARCH_FILE_BYTES, TableRule::Color, db.emoji_misses_lock,
+                           db.emoji_search_misses)) {
     return best_color_face_covering_text(db, text);
   }
-  remember(db.emoji_misses_lock, db.emoji_search_misses, c);
   return nullptr;
 }
 
@@ -248,6 +285,7 @@ FaceHandle best_plain_face_covering_text(const FontDb& db, Text text) {
 }
 
 FaceHandle best_other_face_for_char(const FontDb& db, char32_t c, std::uint32_t face_id) {
+  note_font_db_lookup();
   std::shared_lock lock(db.faces_lock);
   std::vector<FaceHandle> candidates;
   for (const auto& f : db.faces) {
@@ -261,14 +299,11 @@ FaceHandle best_other_face_for_char(const FontDb& db, char32_t c, std::uint32_t 
   return nullptr;
 }
 
-bool load_catalog_until_covered(FontDb& db, char32_t c) {
-  if (is_blank_char(c)) return false;
-  std::size_t n = 0;
-  {
-    std::shared_lock lock(db.faces_lock);
-    n = db.faces.size();
-  }
-  if (remembered(db.searched_chars_lock, db.searched_chars, c)) return false;
+namespace {
+
+// The loading part of load_catalog_until_covered, once the character is
+// known not to have been searched; `n` is the face count seen before.
+bool load_catalog_for_char(FontDb& db, char32_t c, std::size_t n, bool& newly_remembered) {
   std::vector<std::string> catalog = catalog_families(db);
   std::lock_guard loading(db.family_loading);
   std::size_t now = 0;
@@ -287,8 +322,22 @@ bool load_catalog_until_covered(FontDb& db, char32_t c) {
                            [&] { return any_loaded_face_has_glyph(db, c); })) {
     return true;
   }
-  remember(db.searched_chars_lock, db.searched_chars, c);
+  newly_remembered = remember(db.searched_chars_lock, db.searched_chars, c);
   return false;
+}
+
+}  // namespace
+
+bool load_catalog_until_covered(FontDb& db, char32_t c) {
+  if (is_blank_char(c)) return false;
+  const std::size_t n = font_db_face_count(db);
+  if (remembered(db.searched_chars_lock, db.searched_chars, c)) return false;
+  before_font_db_change();
+  const std::size_t faces_before = font_db_face_count(db);
+  bool newly_remembered = false;
+  const bool covered = load_catalog_for_char(db, c, n, newly_remembered);
+  end_search_step(db, faces_before, newly_remembered);
+  return covered;
 }
 
 FaceHandle fallback_face_for_char(FontDb& db, char32_t c, Text text) {
@@ -296,16 +345,15 @@ FaceHandle fallback_face_for_char(FontDb& db, char32_t c, Text text) {
   for (std::string_view family : FALLBACK_FAMILIES) {
     if (family.find("Symbol") == std::string_view::npos) continue;
     if (font_db_has_loaded_family(db, family) || !in_catalog(catalog, family)) continue;
-    std::lock_guard loading(db.family_loading);
-    load_family_from_catalog(db, family);
+    load_family_in_turn(db, family);
   }
   if (auto r = best_plain_face_covering_text(db, text)) return r;
   if (is_blank_char(c)) return nullptr;
   if (remembered(db.symbol_misses_lock, db.symbol_search_misses, c)) return nullptr;
-  if (search_catalog_files(db, c, MAX_CHAR_SEARCH_FILE_BYTES, TableRule::Plain, [] { return true; })) {
+  if (search_files_in_turn(db, c, MAX_CHAR_SEARCH_FILE_BYTES, TableRule::Plain, db.symbol_misses_lock,
+                           db.symbol_search_misses)) {
     return best_plain_face_covering_text(db, text);
   }
-  remember(db.symbol_misses_lock, db.symbol_search_misses, c);
   return nullptr;
 }
 

@@ -137,19 +137,71 @@ FaceHandle query_variation_style(FontDb& db, std::string_view family, std::strin
   FaceHandle instance =
       build_font_face(base->data, base->face_index, base->family, std::string(style), std::move(*settings));
   if (!instance) return nullptr;
-  std::unique_lock lock(db.faces_lock);
-  db.faces.push_back(instance);
+  before_font_db_change();
+  {
+    std::unique_lock lock(db.faces_lock);
+    // Another thread may have built the same instance meanwhile.
+    for (const auto& f : db.faces) {
+      if (core::ascii_iequals(f->family, family) && f->style == style) {
+        lock.unlock();
+        after_font_db_change(FontDbChange::VariationInstance, false);
+        return f;
+      }
+    }
+    db.faces.push_back(instance);
+  }
+  after_font_db_change(FontDbChange::VariationInstance, true);
   return instance;
+}
+
+bool catalog_has_family(FontDb& db, std::string_view family) {
+  init_system_font_scan(db);
+  std::shared_lock lock(db.catalog_lock);
+  return std::any_of(db.catalog.begin(), db.catalog.end(),
+                     [&](const CatalogEntry& e) { return core::ascii_iequals(e.family, family); });
+}
+
+bool family_marked_loaded(FontDb& db, const std::string& key) {
+  std::lock_guard families(db.loaded_families_lock);
+  return db.loaded_families.contains(key);
+}
+
+// Loads a family's files once and marks it loaded. A family the catalogue
+// does not name can gain no face, so it is only marked, without waiting
+// for the thread's turn.
+void load_family_once(FontDb& db, std::string_view family, std::string key) {
+  if (!catalog_has_family(db, family)) {
+    std::lock_guard families(db.loaded_families_lock);
+    db.loaded_families.insert(std::move(key));
+    return;
+  }
+  before_font_db_change();
+  bool appended = false;
+  {
+    std::lock_guard families(db.loaded_families_lock);
+    if (!db.loaded_families.contains(key)) {
+      const std::size_t before = font_db_face_count(db);
+      {
+        std::lock_guard loading(db.family_loading);
+        load_family_from_catalog(db, family);
+      }
+      appended = font_db_face_count(db) > before;
+      db.loaded_families.insert(std::move(key));
+    }
+  }
+  after_font_db_change(FontDbChange::FacesAppended, appended);
 }
 
 }  // namespace
 
 FaceHandle query_face(FontDb& db, std::string_view family, std::string_view style) {
+  note_font_db_lookup();
   if (style.find('{') != std::string_view::npos) return query_variation_style(db, family, style);
   return query_plain_style(db, family, style);
 }
 
 bool font_db_has_loaded_family(const FontDb& db, std::string_view family) {
+  note_font_db_lookup();
   std::shared_lock lock(db.faces_lock);
   return std::any_of(db.faces.begin(), db.faces.end(), [&](const FaceHandle& f) {
     return core::ascii_iequals(f->family, family) ||
@@ -158,11 +210,7 @@ bool font_db_has_loaded_family(const FontDb& db, std::string_view family) {
 }
 
 bool font_db_has_family(FontDb& db, std::string_view family) {
-  if (font_db_has_loaded_family(db, family)) return true;
-  init_system_font_scan(db);
-  std::shared_lock lock(db.catalog_lock);
-  return std::any_of(db.catalog.begin(), db.catalog.end(),
-                     [&](const CatalogEntry& e) { return core::ascii_iequals(e.family, family); });
+  return font_db_has_loaded_family(db, family) || catalog_has_family(db, family);
 }
 
 bool load_family_from_catalog(FontDb& db, std::string_view family) {
@@ -185,17 +233,9 @@ bool load_family_from_catalog(FontDb& db, std::string_view family) {
 }
 
 FaceHandle query_family_face(FontDb& db, std::string_view family, std::string_view style) {
-  {
-    std::lock_guard families(db.loaded_families_lock);
-    std::string key = unicode_lower(family);
-    if (!db.loaded_families.contains(key)) {
-      {
-        std::lock_guard loading(db.family_loading);
-        load_family_from_catalog(db, family);
-      }
-      db.loaded_families.insert(std::move(key));
-    }
-  }
+  note_font_db_lookup();
+  std::string key = unicode_lower(family);
+  if (!family_marked_loaded(db, key)) load_family_once(db, family, std::move(key));
   return query_face(db, family, style);
 }
 

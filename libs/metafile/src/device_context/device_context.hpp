@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "records/records.hpp"
+#include "vantrel/metafile/limits.hpp"
 
 namespace vantrel::metafile {
 
@@ -76,6 +77,8 @@ struct DeviceContext {
   bool background_opaque = true;
   MappingState mapping;
   std::uint64_t estimated_bytes = 0;
+  std::uint64_t dropped_bytes = 0;  // estimated bytes of the drawings a clip dropped
+  std::uint64_t dropped_budget = MAX_DROPPED_DRAWING_BYTES;  // tests set it lower
   PenObject pen;
   BrushObject brush;
   double pattern_scale = 1.0;

@@ -111,6 +111,13 @@ struct ParsedRegion {
   std::uint64_t bytes = 0;
 };
 
+// The one colour a brush gives to a pen or to text: solid its colour, hatch
+// its fore colour, gradients their colour at 0.5, texture its bitmap's first
+// pixel (opaque black when the bitmap holds no pixel).
+PackedColor emf_plus_brush_color(const EmfPlusBrush& brush);
+// The first pixel of a texture brush's bitmap; none when it holds no pixel.
+std::optional<PackedColor> texture_first_pixel(const EmfPlusTextureBrush& brush);
+
 // The object of one object record's (reassembled) data: types 1 brush, 2 pen,
 // 3 path, 4 region, 5 image, 6 font, 7 string format; none for other types and
 // for data that cannot be parsed. The decoder serves compressed images.

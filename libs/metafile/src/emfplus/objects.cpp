@@ -53,22 +53,29 @@ std::optional<std::uint64_t> skip_pen_data(const core::ByteReader& r, std::uint3
   return p;
 }
 
-// The one colour a pen keeps of its brush.
-PackedColor pen_color(const EmfPlusBrush& brush) {
+}  // namespace
+
+std::optional<PackedColor> texture_first_pixel(const EmfPlusTextureBrush& brush) {
+  const auto* bitmap = brush.image ? std::get_if<DibBitmap>(brush.image.get()) : nullptr;
+  if (!bitmap || bitmap->pixels.size() < 4) return std::nullopt;
+  const auto& px = bitmap->pixels;
+  return model::pack_rgba(px[0], px[1], px[2], px[3]);
+}
+
+PackedColor emf_plus_brush_color(const EmfPlusBrush& brush) {
   struct Color {
     PackedColor operator()(const EmfPlusSolidBrush& b) const { return b.color; }
     PackedColor operator()(const EmfPlusHatchBrush& b) const { return b.fore_color; }
     PackedColor operator()(const EmfPlusLinearGradientBrush& b) const { return gradient_color_at(b.stops, 0.5); }
     PackedColor operator()(const EmfPlusPathGradientBrush& b) const { return gradient_color_at(b.stops, 0.5); }
     PackedColor operator()(const EmfPlusTextureBrush& b) const {
-      const auto* bitmap = b.image ? std::get_if<DibBitmap>(b.image.get()) : nullptr;
-      if (!bitmap || bitmap->pixels.size() < 4) return model::OPAQUE_BLACK;
-      const auto& px = bitmap->pixels;
-      return model::pack_rgba(px[0], px[1], px[2], px[3]);
+      return texture_first_pixel(b).value_or(model::OPAQUE_BLACK);
     }
   };
   return std::visit(Color{}, brush);
 }
+
+namespace {
 
 std::optional<EmfPlusObject> parse_pen(std::span<const std::uint8_t> data, const RasterImageDecoder& decoder) {
   const core::ByteReader r(data);
@@ -80,7 +87,7 @@ std::optional<EmfPlusObject> parse_pen(std::span<const std::uint8_t> data, const
   const auto brush = parse_emf_plus_brush(data, *brush_at, decoder);
   if (!brush) return std::nullopt;
   const double kept = std::isfinite(width) ? std::clamp(width, 0.0, MAX_PEN_WIDTH) : 0.0;
-  return EmfPlusPen{kept, pen_color(*brush)};
+  return EmfPlusPen{kept, emf_plus_brush_color(*brush)};
 }
 
 // The family name's UTF-16 code units, at most MAX_FONT_FAMILY_UNITS.

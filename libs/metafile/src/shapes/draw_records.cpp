@@ -1,7 +1,9 @@
 // Drawing mapped shapes: the path bracket, the ROP2 rules, fill and stroke,
-// and recording drawings within the recording limits.
+// and recording drawings within the recording limits, with the budget that
+// the drawings a clip drops are charged against.
 #include <utility>
 
+#include "clip/clip_rects.hpp"
 #include "cliprect/clip_region.hpp"
 #include "objects/gdi_objects.hpp"
 #include "shapes/shapes.hpp"
@@ -37,6 +39,16 @@ std::uint64_t estimate_bytes(const DrawRecord& record) {
   const ClipRects& clip = std::visit([](const auto& d) -> const ClipRects& { return d.clip; }, record);
   const std::uint64_t clip_bytes = clip ? clip->size() * CLIP_RECT_BYTES : 0;
   return clip_bytes + std::visit(Estimate{}, record);
+}
+
+// A drawing that a clip drops costs no recording, but its making was work:
+// it is charged to the dropped-drawing budget, and passing it aborts playback.
+void charge_dropped_drawing(DeviceContext& dc, std::uint64_t estimate) {
+  if (estimate > dc.dropped_budget || dc.dropped_bytes > dc.dropped_budget - estimate) {
+    dc.abort = true;
+    return;
+  }
+  dc.dropped_bytes += estimate;
 }
 
 // The ROP2 rules for device segments that are not appended to a path.
@@ -95,14 +107,24 @@ void emit_clipped_record(DeviceContext& dc, DrawRecord record) {
     push_draw_record(dc, std::move(record));
     return;
   }
-  for (DrawRecord& piece : clip_draw_to_region(std::move(record), *dc.clip_polygon))
-    push_draw_record(dc, std::move(piece));
+  const std::uint64_t estimate = estimate_bytes(record);
+  std::vector<DrawRecord> pieces = clip_draw_to_region(std::move(record), *dc.clip_polygon);
+  if (pieces.empty()) charge_dropped_drawing(dc, estimate);
+  for (DrawRecord& piece : pieces) push_draw_record(dc, std::move(piece));
 }
 
 void push_draw_record(DeviceContext& dc, DrawRecord record) {
-  if (dc.clip_rects) {
-    if (dc.clip_rects->empty()) return;
-    clip_of(record) = dc.clip_rects;
+  ClipRects& clip = clip_of(record);
+  if (clip) {
+    // A drawing that brings its own rectangles (a replayed nested picture)
+    // is visible where they meet the context's.
+    clip = combine_clip_rects(dc.clip_rects, *clip, RGN_AND, dc.device_bounds);
+  } else {
+    clip = dc.clip_rects;
+  }
+  if (clip && clip->empty()) {
+    charge_dropped_drawing(dc, estimate_bytes(record));
+    return;
   }
   const std::uint64_t estimate = estimate_bytes(record);
   if (dc.drawings.size() >= MAX_DRAW_RECORDS || dc.estimated_bytes > MAX_RECORDED_BYTES ||

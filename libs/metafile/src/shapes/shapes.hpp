@@ -23,6 +23,9 @@ PathSegment map_segment_to_device(const DeviceContext& dc, const PathSegment& se
 void emit_fill_and_stroke(DeviceContext& dc, std::vector<PathSegment> segments, BrushPaint paint,
                           std::optional<PenStroke> stroke);
 void emit_clipped_record(DeviceContext& dc, DrawRecord record);
+// Records the drawing under the context's clip rectangles (met with the
+// drawing's own, when it brings some); a drawing that a clip drops is charged
+// to the dropped-drawing budget instead.
 void push_draw_record(DeviceContext& dc, DrawRecord record);
 
 void draw_current_path(DeviceContext& dc, bool fill, bool stroke);

@@ -115,7 +115,7 @@ EffectiveLine effective_line(const StyleContext& context, const Shape& shape) {
 EffectiveEffects effective_effects(const StyleContext& context, const Shape& shape) {
   for (const Shape* element : inheritance_sources(context, shape)) {
     if (element == nullptr) continue;
-    if (element->effects) return {element->effects, false, 0};
+    if (element->effects) return {element->effects.to_optional(), false, 0};
     if (!element->style) continue;
     const StyleRef& ref = element->style->effect_ref;
     if (ref.idx == 0) return {};

@@ -128,7 +128,7 @@ ParagraphProperties effective_level_properties(const StyleContext& context, cons
 
 ParagraphProperties effective_paragraph_properties(const StyleContext& context, const Shape& shape,
                                                    const Paragraph& paragraph) {
-  ParagraphProperties result = paragraph.properties;
+  ParagraphProperties result = *paragraph.properties;
   merge_paragraph_properties(result, effective_level_properties(context, shape, paragraph.level));
   result.default_run = RunProperties{};
   return result;
@@ -137,7 +137,7 @@ ParagraphProperties effective_paragraph_properties(const StyleContext& context, 
 RunProperties effective_run_properties(const StyleContext& context, const Shape& shape,
                                        const Paragraph& paragraph, const RunProperties& run) {
   RunProperties result = run;
-  const RunProperties& paragraph_run = paragraph.properties.default_run;
+  const RunProperties& paragraph_run = paragraph.properties->default_run;
   merge_run_properties(result, paragraph_run);
   merge_run_properties(result,
                        effective_level_properties(context, shape, paragraph.level).default_run);

@@ -24,10 +24,12 @@ model::TextBody chart_text_body(std::string_view text, const ChartTextStyle& sty
   run.fill = model::SolidFill{model::rgb_color(style.color)};
   const model::RunPropertiesHandle run_handle(std::move(run));
   for (model::Paragraph& paragraph : body.paragraphs) {
-    paragraph.properties.align = static_cast<model::TextAlign>(style.align);
-    paragraph.properties.margin_left = 0.0;
-    paragraph.properties.indent = 0.0;
-    paragraph.properties.bullet = model::NoBullet{};
+    model::ParagraphProperties properties = *paragraph.properties;
+    properties.align = static_cast<model::TextAlign>(style.align);
+    properties.margin_left = 0.0;
+    properties.indent = 0.0;
+    properties.bullet = model::NoBullet{};
+    paragraph.properties = std::move(properties);
     for (model::TextRun& piece : paragraph.runs) piece.properties = run_handle;
   }
   return body;

@@ -45,10 +45,12 @@ void style_as_icon_prompt(model::TextBody& body) {
   body.body.anchor = model::TextAnchor::b;
   if (body.paragraphs.empty()) return;
   model::Paragraph& first = body.paragraphs.front();
-  first.properties.align = model::TextAlign::ctr;
-  first.properties.margin_left = 0.0;
-  first.properties.indent = 0.0;
-  first.properties.bullet = model::NoBullet{};
+  model::ParagraphProperties centred = *first.properties;
+  centred.align = model::TextAlign::ctr;
+  centred.margin_left = 0.0;
+  centred.indent = 0.0;
+  centred.bullet = model::NoBullet{};
+  first.properties = std::move(centred);
   for (model::TextRun& run : first.runs) {
     model::RunProperties sized = *run.properties;
     sized.size = ICON_PROMPT_SIZE;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <tuple>
 
+#include "sweep_gradient.hpp"
 #include "vantrel/render/limits.hpp"
 
 namespace vantrel::render::raster {
@@ -124,13 +125,6 @@ std::uint32_t rgba_to_argb(const std::uint8_t* rgba) {
          std::uint32_t{rgba[2]};
 }
 
-void argb_to_rgba(std::uint32_t argb, std::uint8_t* rgba) {
-  rgba[0] = static_cast<std::uint8_t>(argb >> 16);
-  rgba[1] = static_cast<std::uint8_t>(argb >> 8);
-  rgba[2] = static_cast<std::uint8_t>(argb);
-  rgba[3] = static_cast<std::uint8_t>(argb >> 24);
-}
-
 ImageSurfaceCache::~ImageSurfaceCache() {
   for (Entry& e : entries_) cairo_surface_destroy(e.surface);
 }
@@ -188,7 +182,8 @@ PreparedPaint::~PreparedPaint() {
   for (PaintPart& p : parts) cairo_pattern_destroy(p.pattern);
 }
 
-PreparedPaint prepare_paint(const Paint& paint, const core::Affine& paint_transform, ImageSurfaceCache& cache) {
+PreparedPaint prepare_paint(const Paint& paint, const core::Affine& paint_transform, ImageSurfaceCache& cache,
+                            const PaintTarget& target) {
   PreparedPaint out;
   if (const auto* solid = std::get_if<SolidPaint>(&paint)) {
     const ColorF& c = solid->color;
@@ -201,6 +196,12 @@ PreparedPaint prepare_paint(const Paint& paint, const core::Affine& paint_transf
   if (!inverse || !paint_transform.is_finite() ||
       std::fabs(paint_transform.determinant()) < MIN_TRANSFORM_DETERMINANT)
     return out;
+  if (const auto* sweep = std::get_if<SweepGradient>(&paint)) {
+    cairo_pattern_t* pattern =
+        sweep_pattern(*sweep, target.user_to_device * paint_transform, target.user_to_device, target.region);
+    if (pattern != nullptr) out.parts.push_back({pattern, std::nullopt});
+    return out;
+  }
   cairo_matrix_t matrix;
   cairo_matrix_init(&matrix, inverse->a, inverse->b, inverse->c, inverse->d, inverse->e, inverse->f);
   cairo_pattern_t* gradient = nullptr;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "device_path.hpp"
 #include "vantrel/core/path.hpp"
 #include "vantrel/render/raster_context.hpp"
 
@@ -50,6 +51,14 @@ struct PaintPart {
   std::optional<PaintBand> band;
 };
 
+// Where a paint is about to be drawn: the current transform (user units to
+// device pixels) and the device box that may show it. A sweep gradient is
+// worked out over that box only.
+struct PaintTarget {
+  core::Affine user_to_device;
+  DeviceBox region;
+};
+
 // A paint as cairo patterns placed by the paint transform, drawn with an
 // opacity. Most paints are one part; an image padded along one axis and
 // repeated along the other is three bands (cairo extends both axes alike).
@@ -63,10 +72,10 @@ struct PreparedPaint {
   PreparedPaint(const PreparedPaint&) = delete;
   ~PreparedPaint();
 };
-PreparedPaint prepare_paint(const Paint& paint, const core::Affine& paint_transform, ImageSurfaceCache& cache);
+PreparedPaint prepare_paint(const Paint& paint, const core::Affine& paint_transform, ImageSurfaceCache& cache,
+                            const PaintTarget& target);
 
-// The RGBA byte order of pixmaps against cairo's native 32-bit ARGB.
+// A pixmap's RGBA bytes as cairo's native 32-bit ARGB.
 std::uint32_t rgba_to_argb(const std::uint8_t* rgba);
-void argb_to_rgba(std::uint32_t argb, std::uint8_t* rgba);
 
 }  // namespace vantrel::render::raster

@@ -1,11 +1,15 @@
 #include "png_writer.hpp"
 
+#include "deflate_blocks.hpp"
+#include "huge_pages.hpp"
 #include "png_filters.hpp"
+#include "raster/unpremultiply.hpp"
 
 #include <libdeflate.h>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 
 namespace vantrel::render::raster {
@@ -16,6 +20,10 @@ constexpr std::array<std::uint8_t, 8> PNG_SIGNATURE{0x89, 'P', 'N', 'G', '\r', '
 // readers' buffers small.
 constexpr std::size_t IDAT_CHUNK_BYTES = 1 << 20;
 constexpr std::size_t BYTES_PER_PIXEL = 4;
+// Fewer rows equal to the row above than this stay with the compressor: a
+// block of their own would cost more than it saves.
+constexpr std::size_t MIN_REPEATED_ROWS = 8;
+constexpr std::uint32_t ADLER_MODULUS = 65521;
 
 void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   out.push_back(static_cast<std::uint8_t>(v >> 24));
@@ -45,47 +53,213 @@ int fixed_filter_type(PngFilter f) {
   return -1;
 }
 
+// The filter that turns a row equal to the one above into zeros, or 0 when
+// the settings' filter does not.
+std::uint8_t zero_row_filter(PngFilter f) {
+  switch (f) {
+    case PngFilter::Paeth: return 4;
+    case PngFilter::Up:
+    case PngFilter::Adaptive: return 2;
+    default: return 0;
+  }
+}
+
 struct CompressorDeleter {
   void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
+// Memory that is written before it is read, so it is never cleared. A
+// buffer that is written whole takes huge pages; the compressor's output
+// buffer, sized for the worst case and mostly left untouched, does not.
+struct ByteBuffer {
+  std::unique_ptr<std::uint8_t[]> data;
+  std::size_t capacity = 0;
+  bool written_whole = false;
+  std::uint8_t* at_least(std::size_t n) {
+    if (n > capacity) {
+      data.reset();
+      data.reset(new std::uint8_t[n]);
+      capacity = n;
+      if (written_whole) advise_huge_pages(data.get(), n);
+    }
+    return data.get();
+  }
+};
+
 // Buffers and the compressor of the last encoding, kept per thread so that
-// encoding slide after slide neither maps fresh memory nor sets up the
+// encoding image after image neither maps fresh memory nor sets up the
 // compressor's tables each time.
 struct EncoderState {
-  std::vector<std::uint8_t> scanlines, trial, zero_row, deflated;
+  ByteBuffer scanlines{nullptr, 0, true};
+  ByteBuffer deflated;
+  std::vector<std::uint8_t> trial, zero_row, current_row, previous_row, stream;
   std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor;
   int level = -1;
 };
 thread_local EncoderState state;
 
-// The image as PNG scanlines in `out`: each row preceded by its filter type byte.
-void filter_scanlines(std::span<const std::uint8_t> rgba, std::size_t row_bytes, std::size_t rows, PngFilter filter,
-                      std::vector<std::uint8_t>& out) {
-  out.resize(rows * (row_bytes + 1));
+// A band of rows: either rows each equal to the row above, written as zero
+// rows, or rows for the compressor.
+struct Band {
+  std::size_t first = 0;
+  std::size_t rows = 0;
+  bool repeated = false;
+};
+
+// Gives straight rows of the image, un-premultiplied into buffers of its own
+// when the image is premultiplied.
+struct RowSource {
+  std::span<const std::uint8_t> rgba;
+  std::size_t row_bytes = 0;
+  bool premultiplied = false;
+
+  const std::uint8_t* row(std::size_t y, std::vector<std::uint8_t>& buffer) const {
+    const std::uint8_t* src = rgba.data() + y * row_bytes;
+    if (!premultiplied) return src;
+    buffer.resize(row_bytes);
+    unpremultiply_rgba(std::span(src, row_bytes), buffer.data());
+    return buffer.data();
+  }
+};
+
+// Rows first..first+rows as PNG scanlines in `out`: each row preceded by its
+// filter type byte.
+void filter_scanlines(const RowSource& source, std::size_t first, std::size_t rows, PngFilter filter,
+                      std::uint8_t* out) {
+  const std::size_t row_bytes = source.row_bytes;
   state.zero_row.assign(row_bytes, 0);
   state.trial.resize(row_bytes);
   const int fixed = fixed_filter_type(filter);
-  for (std::size_t y = 0; y < rows; ++y) {
-    const std::uint8_t* row = rgba.data() + y * row_bytes;
-    const std::uint8_t* prev = y > 0 ? row - row_bytes : state.zero_row.data();
-    std::uint8_t* dst = out.data() + y * (row_bytes + 1);
+  const std::uint8_t* prev = first > 0 ? source.row(first - 1, state.previous_row) : state.zero_row.data();
+  for (std::size_t y = first; y < first + rows; ++y) {
+    const std::uint8_t* row = source.row(y, state.current_row);
+    std::uint8_t* dst = out + (y - first) * (row_bytes + 1);
     if (fixed >= 0) {
       dst[0] = static_cast<std::uint8_t>(fixed);
       filter_row(fixed, row, prev, dst + 1, row_bytes);
-      continue;
-    }
-    std::uint64_t best = UINT64_MAX;
-    for (int type = 0; type <= 4; ++type) {
-      filter_row(type, row, prev, state.trial.data(), row_bytes);
-      const std::uint64_t cost = filtered_cost(state.trial.data(), row_bytes);
-      if (cost < best) {
-        best = cost;
-        dst[0] = static_cast<std::uint8_t>(type);
-        std::copy(state.trial.begin(), state.trial.end(), dst + 1);
+    } else {
+      std::uint64_t best = UINT64_MAX;
+      for (int type = 0; type <= 4; ++type) {
+        filter_row(type, row, prev, state.trial.data(), row_bytes);
+        const std::uint64_t cost = filtered_cost(state.trial.data(), row_bytes);
+        if (cost < best) {
+          best = cost;
+          dst[0] = static_cast<std::uint8_t>(type);
+          std::copy(state.trial.begin(), state.trial.end(), dst + 1);
+        }
       }
     }
+    // The row just filtered is the one above the next; un-premultiplied
+    // rows live in the current buffer, which becomes the previous one.
+    if (source.premultiplied) {
+      std::swap(state.current_row, state.previous_row);
+      prev = state.previous_row.data();
+    } else {
+      prev = row;
+    }
   }
+}
+
+// The image's rows as bands; a single band of compressed rows when the
+// filter cannot make zero rows.
+std::vector<Band> row_bands(const RowSource& source, std::size_t height, PngFilter filter) {
+  std::vector<Band> bands;
+  if (zero_row_filter(filter) == 0) return {Band{0, height, false}};
+  const std::size_t row_bytes = source.row_bytes;
+  const std::uint8_t* data = source.rgba.data();
+  std::size_t y = 0;
+  std::size_t open = 0;  // first row of the compressed band being gathered
+  while (y < height) {
+    std::size_t end = y;
+    if (y > 0)
+      while (end < height && std::memcmp(data + end * row_bytes, data + (end - 1) * row_bytes, row_bytes) == 0) ++end;
+    if (end - y >= MIN_REPEATED_ROWS) {
+      if (y > open) bands.push_back({open, y - open, false});
+      bands.push_back({y, end - y, true});
+      open = y = end;
+    } else {
+      y = std::max(end, y + 1);
+    }
+  }
+  if (height > open) bands.push_back({open, height - open, false});
+  return bands;
+}
+
+std::uint32_t adler_of_zero_rows(std::uint32_t adler, std::uint8_t filter_type, std::size_t row_bytes,
+                                 std::size_t rows) {
+  std::uint64_t s1 = adler & 0xFFFFu;
+  std::uint64_t s2 = adler >> 16;
+  for (std::size_t y = 0; y < rows; ++y) {
+    s1 = (s1 + filter_type) % ADLER_MODULUS;
+    s2 = (s2 + s1 + (row_bytes % ADLER_MODULUS) * s1) % ADLER_MODULUS;
+  }
+  return static_cast<std::uint32_t>((s2 << 16) | s1);
+}
+
+// A zlib header: deflate with a 32 KiB window, and the compression level
+// as a hint for readers in libdeflate's grading.
+std::array<std::uint8_t, 2> zlib_header(int level) {
+  const unsigned compression_level = level < 2 ? 0 : level < 6 ? 1 : level < 8 ? 2 : 3;
+  const unsigned cmf = 0x78;
+  unsigned flg = compression_level << 6;
+  flg += 31 - (cmf * 256 + flg) % 31;
+  return {static_cast<std::uint8_t>(cmf), static_cast<std::uint8_t>(flg)};
+}
+
+// The zlib stream of the whole image from one compressor call.
+bool whole_stream(const RowSource& source, std::size_t height, PngFilter filter, std::vector<std::uint8_t>& out) {
+  const std::size_t size = height * (source.row_bytes + 1);
+  std::uint8_t* scanlines = state.scanlines.at_least(size);
+  filter_scanlines(source, 0, height, filter, scanlines);
+  const std::size_t bound = libdeflate_zlib_compress_bound(state.compressor.get(), size);
+  std::uint8_t* deflated = state.deflated.at_least(bound);
+  const std::size_t n = libdeflate_zlib_compress(state.compressor.get(), scanlines, size, deflated, bound);
+  if (n == 0) return false;
+  out.assign(deflated, deflated + n);
+  return true;
+}
+
+// The zlib stream with repeated-row bands as zero-row blocks and the other
+// bands compressed one by one; false when a band cannot be joined.
+bool banded_stream(const RowSource& source, const std::vector<Band>& bands, PngFilter filter, int level,
+                   std::vector<std::uint8_t>& out) {
+  const std::size_t row_bytes = source.row_bytes;
+  const std::uint8_t zero_filter = zero_row_filter(filter);
+  out.clear();
+  const std::array<std::uint8_t, 2> header = zlib_header(level);
+  out.insert(out.end(), header.begin(), header.end());
+  BitWriter writer{out};
+  std::uint32_t adler = 1;
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    const Band& band = bands[i];
+    const bool last = i + 1 == bands.size();
+    if (band.repeated) {
+      put_zero_rows_block(writer, zero_filter, row_bytes, band.rows, last);
+      adler = adler_of_zero_rows(adler, zero_filter, row_bytes, band.rows);
+      continue;
+    }
+    const std::size_t size = band.rows * (row_bytes + 1);
+    std::uint8_t* scanlines = state.scanlines.at_least(size);
+    filter_scanlines(source, band.first, band.rows, filter, scanlines);
+    adler = libdeflate_adler32(adler, scanlines, size);
+    const std::size_t bound = libdeflate_deflate_compress_bound(state.compressor.get(), size);
+    std::uint8_t* deflated = state.deflated.at_least(bound);
+    const std::size_t n = libdeflate_deflate_compress(state.compressor.get(), scanlines, size, deflated, bound);
+    if (n == 0) return false;
+    const std::span<const std::uint8_t> stream(deflated, n);
+    // The last band's stream ends the whole, final block and padding
+    // included; any other band's final block is made not final.
+    if (last) {
+      put_stream(writer, stream, stream.size() * 8, std::nullopt);
+    } else {
+      const std::optional<FinalBlock> final_block = find_final_block(stream);
+      if (!final_block) return false;
+      put_stream(writer, stream, final_block->end_bit, final_block->header_bit);
+    }
+  }
+  writer.flush();
+  put_u32(out, adler);
+  return true;
 }
 
 }  // namespace
@@ -97,8 +271,6 @@ core::Result<std::vector<std::uint8_t>, std::string> write_png_rgba(std::span<co
     return core::make_err(std::string("image size out of range"));
   const std::size_t row_bytes = std::size_t{width} * BYTES_PER_PIXEL;
   if (rgba.size() / row_bytes < height) return core::make_err(std::string("pixel buffer too short"));
-  std::vector<std::uint8_t>& scanlines = state.scanlines;
-  filter_scanlines(rgba, row_bytes, height, settings.filter, scanlines);
 
   const int level = std::clamp(settings.level, 0, 12);
   if (!state.compressor || state.level != level) {
@@ -106,21 +278,23 @@ core::Result<std::vector<std::uint8_t>, std::string> write_png_rgba(std::span<co
     state.level = level;
   }
   if (!state.compressor) return core::make_err(std::string("cannot allocate the compressor"));
-  std::vector<std::uint8_t>& deflated = state.deflated;
-  deflated.resize(libdeflate_zlib_compress_bound(state.compressor.get(), scanlines.size()));
-  const std::size_t deflated_size = libdeflate_zlib_compress(state.compressor.get(), scanlines.data(),
-                                                             scanlines.size(), deflated.data(), deflated.size());
-  if (deflated_size == 0) return core::make_err(std::string("compression failed"));
+
+  const RowSource source{rgba, row_bytes, settings.premultiplied};
+  const std::vector<Band> bands = row_bands(source, height, settings.filter);
+  std::vector<std::uint8_t>& stream = state.stream;
+  const bool banded = bands.size() > 1 && banded_stream(source, bands, settings.filter, level, stream);
+  if (!banded && !whole_stream(source, height, settings.filter, stream))
+    return core::make_err(std::string("compression failed"));
 
   std::vector<std::uint8_t> out(PNG_SIGNATURE.begin(), PNG_SIGNATURE.end());
-  out.reserve(deflated_size + deflated_size / IDAT_CHUNK_BYTES * 12 + 64);
+  out.reserve(stream.size() + stream.size() / IDAT_CHUNK_BYTES * 12 + 64);
   std::vector<std::uint8_t> header;
   put_u32(header, width);
   put_u32(header, height);
   header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive filtering, no interlace
   put_chunk(out, "IHDR", header);
-  for (std::size_t at = 0; at < deflated_size; at += IDAT_CHUNK_BYTES)
-    put_chunk(out, "IDAT", std::span(deflated.data() + at, std::min(IDAT_CHUNK_BYTES, deflated_size - at)));
+  for (std::size_t at = 0; at < stream.size(); at += IDAT_CHUNK_BYTES)
+    put_chunk(out, "IDAT", std::span(stream.data() + at, std::min(IDAT_CHUNK_BYTES, stream.size() - at)));
   put_chunk(out, "IEND", {});
   return out;
 }

@@ -1,5 +1,8 @@
 // A PNG writer over libdeflate: one IHDR, the image data deflated as one
-// zlib stream split into IDAT chunks, and IEND.
+// zlib stream split into IDAT chunks, and IEND. Runs of rows equal to the
+// row above, which the up and Paeth filters turn into zeros, are written as
+// blocks of their own in a few bits a row instead of going through the
+// compressor; the decoded pixels are the same either way.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -18,9 +21,13 @@ enum class PngFilter { None, Sub, Up, Average, Paeth, Adaptive };
 struct PngSettings {
   PngFilter filter = PngFilter::Up;
   int level = 4;  // libdeflate's compression level, 0..12
+  // The pixels are premultiplied; each row is un-premultiplied as it is
+  // filtered, so the file holds straight alpha.
+  bool premultiplied = false;
 };
 
-// Encodes exactly width * height * 4 bytes of straight RGBA8.
+// Encodes exactly width * height * 4 bytes of RGBA8 (straight unless the
+// settings say premultiplied).
 core::Result<std::vector<std::uint8_t>, std::string> write_png_rgba(std::span<const std::uint8_t> rgba,
                                                                     std::uint32_t width, std::uint32_t height,
                                                                     const PngSettings& settings);

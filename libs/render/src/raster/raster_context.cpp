@@ -17,6 +17,8 @@
 #include "cairo_paint.hpp"
 #include "device_path.hpp"
 #include "glyph_masks.hpp"
+#include "huge_pages.hpp"
+#include "unpremultiply.hpp"
 #include "vantrel/core/fault.hpp"
 #include "vantrel/core/format.hpp"
 #include "vantrel/render/limits.hpp"
@@ -61,6 +63,15 @@ cairo_operator_t cairo_operator(BlendMode blend) {
     case ComposeMode::SourceIn: return CAIRO_OPERATOR_IN;
     case ComposeMode::DestinationIn: return CAIRO_OPERATOR_DEST_IN;
     case ComposeMode::DestinationOut: return CAIRO_OPERATOR_DEST_OUT;
+    case ComposeMode::Clear: return CAIRO_OPERATOR_CLEAR;
+    case ComposeMode::Copy: return CAIRO_OPERATOR_SOURCE;
+    case ComposeMode::Destination: return CAIRO_OPERATOR_DEST;
+    case ComposeMode::DestinationOver: return CAIRO_OPERATOR_DEST_OVER;
+    case ComposeMode::SourceOut: return CAIRO_OPERATOR_OUT;
+    case ComposeMode::SourceAtop: return CAIRO_OPERATOR_ATOP;
+    case ComposeMode::DestinationAtop: return CAIRO_OPERATOR_DEST_ATOP;
+    case ComposeMode::Xor: return CAIRO_OPERATOR_XOR;
+    case ComposeMode::Plus: return CAIRO_OPERATOR_ADD;
     case ComposeMode::SourceOver: break;
   }
   switch (blend.mix) {
@@ -69,13 +80,49 @@ cairo_operator_t cairo_operator(BlendMode blend) {
     case MixMode::Screen: return CAIRO_OPERATOR_SCREEN;
     case MixMode::Darken: return CAIRO_OPERATOR_DARKEN;
     case MixMode::Lighten: return CAIRO_OPERATOR_LIGHTEN;
+    case MixMode::Overlay: return CAIRO_OPERATOR_OVERLAY;
+    case MixMode::ColorDodge: return CAIRO_OPERATOR_COLOR_DODGE;
+    case MixMode::ColorBurn: return CAIRO_OPERATOR_COLOR_BURN;
+    case MixMode::HardLight: return CAIRO_OPERATOR_HARD_LIGHT;
+    case MixMode::SoftLight: return CAIRO_OPERATOR_SOFT_LIGHT;
+    case MixMode::Difference: return CAIRO_OPERATOR_DIFFERENCE;
+    case MixMode::Exclusion: return CAIRO_OPERATOR_EXCLUSION;
+    case MixMode::Hue: return CAIRO_OPERATOR_HSL_HUE;
+    case MixMode::Saturation: return CAIRO_OPERATOR_HSL_SATURATION;
+    case MixMode::Color: return CAIRO_OPERATOR_HSL_COLOR;
+    case MixMode::Luminosity: return CAIRO_OPERATOR_HSL_LUMINOSITY;
   }
   return CAIRO_OPERATOR_OVER;
 }
 
-// Operators that leave the backdrop alone where the layer is transparent.
+// Operators that leave the backdrop alone where the layer is transparent;
+// the others (clear, copy, source-in, source-out, destination-in and
+// destination-atop) change it wherever the layer's clip lets them.
 bool bounded_operator(BlendMode blend) {
-  return blend.compose == ComposeMode::SourceOver || blend.compose == ComposeMode::DestinationOut;
+  switch (blend.compose) {
+    case ComposeMode::Clear:
+    case ComposeMode::Copy:
+    case ComposeMode::SourceIn:
+    case ComposeMode::SourceOut:
+    case ComposeMode::DestinationIn:
+    case ComposeMode::DestinationAtop: return false;
+    default: return true;
+  }
+}
+
+// Operators whose result may hold ink where the backdrop had none: the
+// layer's shown box joins the ink below. The others only keep or remove
+// what the backdrop holds.
+bool adds_ink(BlendMode blend) {
+  switch (blend.compose) {
+    case ComposeMode::Clear:
+    case ComposeMode::Destination:
+    case ComposeMode::SourceIn:
+    case ComposeMode::DestinationIn:
+    case ComposeMode::DestinationOut:
+    case ComposeMode::SourceAtop: return false;
+    default: return true;
+  }
 }
 
 // The cap shape at one open end of a sub-path, added to cairo's path: `tip`
@@ -214,6 +261,9 @@ struct RasterContext::Impl {
         images(resources ? resources->images : own_images) {
     cairo_surface_t* kept = reused_surface();
     surface = kept != nullptr ? kept : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (kept == nullptr)
+      raster::advise_huge_pages(cairo_image_surface_get_data(surface),
+                                static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) * height);
     cr = cairo_create(surface);
     check();
     if (kept != nullptr) {
@@ -297,10 +347,20 @@ struct RasterContext::Impl {
     return true;
   }
 
+  // The part of a device box that the canvas and the clips of the open
+  // layers let show.
+  DeviceBox visible(const DeviceBox& box) const {
+    DeviceBox out = box.intersected(canvas_box());
+    for (const Layer& l : layers)
+      if (l.real) out = out.intersected(l.bounds);
+    return out;
+  }
+
   // Draws with the current paint: `shape` builds cairo's path in user units
   // and `paint_op` covers it with the source set.
   void draw(const DeviceBox& bounds, const std::function<void()>& shape, const std::function<void()>& paint_op) {
-    raster::PreparedPaint prepared = raster::prepare_paint(paint, paint_transform, images);
+    raster::PreparedPaint prepared =
+        raster::prepare_paint(paint, paint_transform, images, raster::PaintTarget{transform, visible(bounds)});
     if (prepared.parts.empty()) return;
     ink().unite(bounds.intersected(canvas_box()));
     for (const raster::PaintPart& part : prepared.parts) {
@@ -336,7 +396,8 @@ struct RasterContext::Impl {
     ink().unite(DeviceBox{x, y, x + cairo_image_surface_get_width(placed->mask),
                           y + cairo_image_surface_get_height(placed->mask)}
                     .intersected(canvas_box()));
-    const raster::PreparedPaint prepared = raster::prepare_paint(paint, paint_transform, images);
+    const raster::PreparedPaint prepared =
+        raster::prepare_paint(paint, paint_transform, images, raster::PaintTarget{transform, {}});
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_source(cr, prepared.parts.front().pattern);
@@ -469,7 +530,7 @@ struct RasterContext::Impl {
       } else {
         cairo_paint_with_alpha(cr, layer.opacity);
       }
-      if (layer.blend.compose == ComposeMode::SourceOver) ink().unite(shown);
+      if (adds_ink(layer.blend)) ink().unite(shown);
     }
     cairo_pattern_destroy(group);
     cairo_restore(cr);
@@ -531,11 +592,16 @@ struct RasterContext::Impl {
     cairo_surface_flush(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
-    std::vector<std::uint8_t> out(std::size_t{width} * height * 4);
-    for (std::size_t y = 0; y < height; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-      for (std::size_t x = 0; x < width; ++x) raster::argb_to_rgba(row[x], out.data() + (y * width + x) * 4);
-    }
+    // Reserved before it is written, so that a first slide's pixels can
+    // take huge pages.
+    const std::size_t size = std::size_t{width} * height * 4;
+    std::vector<std::uint8_t> out;
+    out.reserve(size);
+    raster::advise_huge_pages(out.data(), size);
+    out.resize(size);
+    for (std::size_t y = 0; y < height; ++y)
+      raster::argb_to_rgba_row(reinterpret_cast<const std::uint32_t*>(data + y * stride),
+                               out.data() + y * width * 4, width);
     return out;
   }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace vantrel::render::raster {
@@ -20,6 +21,18 @@ UnpremultiplyTable make_unpremultiply_table() {
 }
 
 }  // namespace
+
+// On a little-endian machine the RGBA8 bytes of a pixel are the ARGB32 word
+// with its red and blue bytes swapped, which the vectoriser does many pixels
+// at a time.
+void argb_to_rgba_row(const std::uint32_t* src, std::uint8_t* dst, std::size_t n) {
+  static_assert(std::endian::native == std::endian::little, "pixel words are read as little-endian");
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t p = src[i];
+    const std::uint32_t swapped = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    std::memcpy(dst + i * 4, &swapped, 4);
+  }
+}
 
 // Opaque and fully transparent pixels, most of a slide, are copied as they are.
 void unpremultiply_rgba(std::span<const std::uint8_t> src, std::uint8_t* dst) {

@@ -53,6 +53,9 @@ struct ShapeDrawing {
 inline bool is_painted(const std::optional<model::Fill>& fill) {
   return fill && !std::holds_alternative<model::NoFill>(*fill);
 }
+inline bool is_painted(const model::SharedOptional<model::Fill>& fill) {
+  return fill && !std::holds_alternative<model::NoFill>(*fill);
+}
 
 // The text step: the shape's text body laid out in its text rectangle at
 // the drawn size, or in the edit view an empty placeholder's prompt.

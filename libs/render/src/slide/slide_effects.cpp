@@ -23,7 +23,7 @@ bool list_style_has_text_effect(const model::ListStyle& style) {
 bool body_has_text_effect(const model::TextBody& body) {
   if (list_style_has_text_effect(body.list_style)) return true;
   for (const model::Paragraph& paragraph : body.paragraphs) {
-    if (has_text_effect(paragraph.end_properties)) return true;
+    if (has_text_effect(*paragraph.end_properties)) return true;
     for (const model::TextRun& run : paragraph.runs) {
       if (has_text_effect(run.properties.get())) return true;
     }

@@ -38,7 +38,8 @@ core::Affine glyph_placement(const text::GlyphRun& run, const text::PositionedGl
 }
 
 void draw_glyph(RasterContext& context, fonts::FontDb& db, const text::GlyphRun& run, std::uint32_t glyph_id,
-                const core::Affine& glyph_transform, double override_opacity, const GlyphGradient* gradient) {
+                const core::Affine& glyph_transform, double override_opacity, const GlyphGradient* gradient,
+                const ColorGlyphBudget& color_budget) {
   if (!run.face) return;
   const double f = run.opacity * override_opacity;
   const double g = run_font_scale(run);
@@ -48,7 +49,7 @@ void draw_glyph(RasterContext& context, fonts::FontDb& db, const text::GlyphRun&
   // A colour glyph takes precedence over a gradient and gets no synthetic
   // bold or italic; a run with a text outline is always drawn by outlines.
   if (f > 0 && !run.outline && fonts::face_is_color(*run.face) &&
-      draw_color_glyph(context, run.face, glyph_id, glyph_transform, g, run.color, f))
+      draw_color_glyph(context, db, run.face, glyph_id, glyph_transform, g, run.color, f, color_budget))
     return;
 
   const fonts::GlyphOutline outline = fetch_glyph_outline(db, run.face, glyph_id);

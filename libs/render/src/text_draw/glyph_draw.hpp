@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "text_draw/color_glyph.hpp"
 #include "vantrel/core/path.hpp"
 #include "vantrel/fonts/font_db.hpp"
 #include "vantrel/render/raster_context.hpp"
@@ -37,7 +38,9 @@ core::Affine glyph_units_transform(const text::GlyphRun& run);
 core::Affine glyph_placement(const text::GlyphRun& run, const text::PositionedGlyph& glyph);
 
 // Draws the glyph; `glyph_transform` maps its pen position to the canvas.
+// A colour glyph is drawn in colour while `color_budget` covers it.
 void draw_glyph(RasterContext& context, fonts::FontDb& db, const text::GlyphRun& run, std::uint32_t glyph_id,
-                const core::Affine& glyph_transform, double override_opacity, const GlyphGradient* gradient);
+                const core::Affine& glyph_transform, double override_opacity, const GlyphGradient* gradient,
+                const ColorGlyphBudget& color_budget = {});
 
 }  // namespace vantrel::render

@@ -86,12 +86,13 @@ void draw_glyph_pass(RasterContext& context, const TextResources& resources, con
     if (o.hidden) continue;
     const core::Affine shifted = frame * core::Affine::translate(o.dx, o.dy);
     const bool gradient = run.gradient && !run.gradient->stops.empty();
+    const ColorGlyphBudget color_budget{resources.color_glyph_budget, resources.color_glyph_budget_warned};
     // Gradient paints of this run, built once per line.
     std::vector<std::pair<std::size_t, Paint>> paints;
     for (const text::PositionedGlyph& glyph : run.glyphs) {
       const core::Affine glyph_transform = shifted * glyph_placement(run, glyph);
       if (!gradient) {
-        draw_glyph(context, resources.db, run, glyph.glyph_id, glyph_transform, o.opacity, nullptr);
+        draw_glyph(context, resources.db, run, glyph.glyph_id, glyph_transform, o.opacity, nullptr, color_budget);
         continue;
       }
       const std::size_t line = line_of_glyph(laid, run.paragraph, glyph.y);
@@ -101,7 +102,7 @@ void draw_glyph_pass(RasterContext& context, const TextResources& resources, con
         it = std::prev(paints.end());
       }
       const GlyphGradient paint{&it->second, core::Affine::translate(-glyph.x, -glyph.y)};
-      draw_glyph(context, resources.db, run, glyph.glyph_id, glyph_transform, o.opacity, &paint);
+      draw_glyph(context, resources.db, run, glyph.glyph_id, glyph_transform, o.opacity, &paint, color_budget);
     }
   }
 }
@@ -109,8 +110,9 @@ void draw_glyph_pass(RasterContext& context, const TextResources& resources, con
 }  // namespace
 
 TextResources slide_text_resources(SlideRenderState& state) {
-  return TextResources{fonts::font_db(), state.text_budget, state.blur_budget, state.blur_budget_warned,
-                       &state.warp_budget, &state.warp_budget_warned};
+  return TextResources{fonts::font_db(),         state.text_budget,         state.blur_budget,
+                       state.blur_budget_warned,  &state.warp_budget,        &state.warp_budget_warned,
+                       &state.color_glyph_budget, &state.color_glyph_budget_warned};
 }
 
 core::Affine text_frame_transform(const core::Affine& transform, const core::Rect& box, double angle_degrees) {

@@ -21,8 +21,9 @@ namespace vantrel::render {
 
 // What text layout and drawing borrow of the slide: the font database, the
 // slide's text budget, its blur budget (device pixels of blurred layers)
-// with the flag of its one warning, and its warped-text point budget with
-// the flag of its warning (null: each warped body gets a full budget).
+// with the flag of its one warning, its warped-text point budget with the
+// flag of its warning (null: each warped body gets a full budget), and its
+// colour-glyph paint budget with the flag of its warning (null: no bound).
 struct TextResources {
   fonts::FontDb& db;
   text::TextBudget& text_budget;
@@ -30,6 +31,8 @@ struct TextResources {
   bool& blur_budget_warned;
   core::WorkBudget* warp_budget = nullptr;
   bool* warp_budget_warned = nullptr;
+  core::WorkBudget* color_glyph_budget = nullptr;
+  bool* color_glyph_budget_warned = nullptr;
 };
 
 // The process-wide font database and the budgets of the slide being drawn.

@@ -81,7 +81,7 @@ ParagraphLayout build_paragraph_layout_kept(fonts::FontDb& db, const model::Styl
                                       vertical_mode, kept);
 
   const model::RunProperties end_properties =
-      model::effective_run_properties(context, shape, paragraph, paragraph.end_properties);
+      model::effective_run_properties(context, shape, paragraph, *paragraph.end_properties);
   const RunStyle end_style = resolve_run_style(db, context, end_properties, font_scale, request.color_override);
   layout.end_face = end_style.face;
   layout.end_size = end_style.size;

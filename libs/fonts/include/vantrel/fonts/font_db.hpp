@@ -5,7 +5,9 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <span>
 #include <string>
@@ -93,5 +95,66 @@ std::optional<std::vector<std::uint8_t>> read_font_file(FontDb& db, const std::f
 
 // The outline of one glyph, read once and then kept in the database's cache.
 GlyphOutline cached_glyph_outline(FontDb& db, const FaceHandle& face, std::uint32_t glyph);
+
+// ---- Changes in slide order, for callers that draw several slides at once ----
+//
+// The database grows as slides need it, and later queries break ties and
+// search by that history. A thread drawing a slide ahead installs a turn:
+// every step that may change the database first waits until the turn lets
+// the thread change it. Only a change that can alter a later lookup's answer
+// is counted: faces appended (a family's files, a fallback file, a variation
+// instance) and a character newly remembered as missing. Marking a family
+// loaded whose loading appended nothing, or remembering a character already
+// remembered, alters no answer and is not counted. Each thread keeps a
+// record of its current slide: the change count at its first lookup and the
+// changes it made, from which the caller tells whether an earlier slide
+// changed the database after this one looked.
+
+struct ChangeTurn {
+  // Returns once the calling thread may change the database. It may throw to
+  // give the thread's slide up; the exception leaves through the caller.
+  std::function<void()> wait;
+};
+
+// Installs the calling thread's turn (borrowed), or with null lets the
+// thread change the database at any time (the default).
+void set_thread_change_turn(const ChangeTurn* turn);
+
+// What the calling thread's current slide did to the database.
+struct ChangeRecord {
+  // The change count at the slide's first lookup; none before any lookup.
+  std::optional<std::uint64_t> first_lookup;
+  // Counted changes the slide made itself.
+  std::uint64_t own_changes = 0;
+};
+
+// Starts a new, empty record for the calling thread's next slide.
+void begin_change_record();
+ChangeRecord change_record();
+
+// Counted changes made to any font database of the process so far.
+std::uint64_t font_db_change_count();
+
+enum class FontDbChange { FacesAppended, VariationInstance, MissRemembered };
+
+// Steps that could have changed the database, by what they did: counted
+// changes by kind, and steps that changed no answer.
+struct FontDbChangeCounts {
+  std::uint64_t faces_appended = 0;
+  std::uint64_t variation_instances = 0;
+  std::uint64_t misses_remembered = 0;
+  std::uint64_t no_change = 0;
+};
+FontDbChangeCounts font_db_change_counts();
+
+// Called by the database: a lookup of its history; a step about to change
+// it (waits for the thread's turn; no database lock may be held); and the
+// step completed, `changed` when it altered what a later lookup can answer
+// (counted only once the change is visible to every lookup).
+void note_font_db_lookup();
+void before_font_db_change();
+void after_font_db_change(FontDbChange kind, bool changed);
+// The number of faces the database holds.
+std::size_t font_db_face_count(const FontDb& db);
 
 }  // namespace vantrel::fonts

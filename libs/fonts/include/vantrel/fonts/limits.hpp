@@ -31,5 +31,11 @@ inline constexpr std::size_t MAX_LIGATURE_CARETS = 64;
 inline constexpr std::uint64_t MAX_EMOJI_SEARCH_FILE_BYTES = 67'108'864;
 // Largest file the symbol and coverage file searches read, in bytes (40 MiB).
 inline constexpr std::uint64_t MAX_CHAR_SEARCH_FILE_BYTES = 41'943'040;
+// Nesting of paints in one COLR paint-graph walk, the glyph's own paint at level 1.
+inline constexpr std::uint32_t MAX_COLR_PAINT_DEPTH = 64;
+// Paint records and colour stops read by one COLR paint-graph walk.
+inline constexpr std::uint32_t MAX_COLR_PAINT_RECORDS = 16'383;
+// Regions of a COLR variation store that is still applied (beyond it, default values).
+inline constexpr std::uint32_t MAX_COLR_VARIATION_REGIONS = 1'024;
 
 }  // namespace vantrel::fonts

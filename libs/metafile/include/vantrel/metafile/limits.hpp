@@ -18,6 +18,9 @@ inline constexpr std::size_t MAX_CLIP_RECTS = 64;
 inline constexpr std::size_t MAX_DRAW_RECORDS = 200'000;
 // Estimated bytes of the recorded drawings and pattern bitmaps of one playback.
 inline constexpr std::uint64_t MAX_RECORDED_BYTES = 268'435'456;
+// Estimated bytes of the drawings one playback drops under an empty or hiding
+// clip; the drop that would pass it aborts playback.
+inline constexpr std::uint64_t MAX_DROPPED_DRAWING_BYTES = 268'435'456;
 // Segments of the path under construction; further segments are not appended.
 inline constexpr std::size_t MAX_PATH_SEGMENTS = 2'000'000;
 // Pixels along each side of a pattern-brush bitmap.
@@ -62,6 +65,8 @@ inline constexpr std::uint64_t MAX_EMF_PLUS_OBJECT_BYTES = 0x10000000;
 // Points read from one EMF+ point list or path, and entries of one pen's
 // dash or compound-line array.
 inline constexpr std::uint64_t MAX_EMF_PLUS_POINTS = 100'000;
+// Rectangles of one EMF+ rectangle list (FillRects, DrawRects); further ones are not read.
+inline constexpr std::uint64_t MAX_EMF_PLUS_RECTS = 50'000;
 // Bytes of one custom line cap skipped in a pen.
 inline constexpr std::uint64_t MAX_EMF_PLUS_CUSTOM_CAP_BYTES = 1'048'576;
 // Palette entries, gradient positions and colours, and surrounding colours read from one object.
@@ -78,5 +83,7 @@ inline constexpr std::uint64_t MAX_EMF_PLUS_BITMAP_PIXELS = 40'000'000;
 inline constexpr std::uint64_t MAX_EMBEDDED_IMAGE_SIDE = 32'768;
 // Bytes a raster decoder may allocate for a compressed image inside an EMF+ image object.
 inline constexpr std::uint64_t MAX_EMBEDDED_IMAGE_ALLOCATION = 160'000'000;
+// UTF-16 code units of one EMF+ DrawString text, and glyphs of one DrawDriverString.
+inline constexpr std::uint64_t MAX_EMF_PLUS_STRING_UNITS = 32'768;
 
 }  // namespace vantrel::metafile

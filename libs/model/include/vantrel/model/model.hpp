@@ -7,6 +7,7 @@
 //   color.hpp          PackedColor, Color, colour keywords and arithmetic
 //   drawing.hpp        Fill, Line, EffectList, ShapeStyle; line merge, dashes
 //   hyperlink.hpp      HyperlinkAction
+//   shared_record.hpp  SharedRecord, SharedOptional: shared read-only handles
 //   text.hpp           TextBody, paragraphs, runs; merges, plain-text helpers
 //   shape.hpp          Shape, ShapeKind, Placeholder, Geometry, Table
 //   theme.hpp          Theme and the default theme
@@ -37,6 +38,7 @@
 #include "vantrel/model/numfmt.hpp"
 #include "vantrel/model/presentation.hpp"
 #include "vantrel/model/shape.hpp"
+#include "vantrel/model/shared_record.hpp"
 #include "vantrel/model/style_context.hpp"
 #include "vantrel/model/text.hpp"
 #include "vantrel/model/theme.hpp"

@@ -16,6 +16,7 @@
 #include "vantrel/model/custom_data.hpp"
 #include "vantrel/model/drawing.hpp"
 #include "vantrel/model/hyperlink.hpp"
+#include "vantrel/model/shared_record.hpp"
 #include "vantrel/model/smartart.hpp"
 #include "vantrel/model/text.hpp"
 
@@ -261,6 +262,9 @@ using ShapeKind =
                  shape_kind::Table, shape_kind::Chart, shape_kind::Media, shape_kind::Ink,
                  shape_kind::ContentPart, shape_kind::OtherGraphic>;
 
+// The large drawing records a shape often leaves out (fill, line, effects,
+// style, SmartArt data) are held through shared handles: unset, they cost a
+// pointer; set, they are shared with every copy of the shape.
 struct Shape {
   std::uint32_t id = 0;
   std::string name;
@@ -268,10 +272,10 @@ struct Shape {
   ShapeKind kind;
   Geometry geometry;
   std::optional<Placeholder> placeholder;
-  std::optional<Fill> fill;
-  std::optional<Line> line;
-  std::optional<EffectList> effects;
-  std::optional<ShapeStyle> style;
+  SharedOptional<Fill> fill;
+  SharedOptional<Line> line;
+  SharedOptional<EffectList> effects;
+  SharedOptional<ShapeStyle> style;
   std::optional<TextBody> text;
   bool hidden = false;
   bool locked = false;
@@ -282,7 +286,7 @@ struct Shape {
   std::optional<HyperlinkAction> click_action;
   std::optional<HyperlinkAction> hover_action;
   std::vector<CustomerDataTag> custom_data;
-  std::optional<SmartArtDiagram> smartart;
+  SharedOptional<SmartArtDiagram> smartart;
   friend bool operator==(const Shape&, const Shape&) = default;
 };
 

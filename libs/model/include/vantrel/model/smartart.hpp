@@ -1,6 +1,6 @@
 // SmartArt diagrams: the data of a SmartArt graphic frame, kept with the
-// group of shapes its drawing part gave, and SharedRecord, the shared
-// read-only handle that compares by value.
+// group of shapes its drawing part gave; the part texts are held through
+// SharedRecord (shared_record.hpp).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -8,33 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "vantrel/model/shared_record.hpp"
+
 namespace vantrel::model {
-
-// A shared read-only record that compares by value: records read alike (table
-// cells, diagram part texts) hold one copy.
-template <class T>
-class SharedRecord {
- public:
-  SharedRecord() : value_(empty()) {}
-  SharedRecord(T value)  // NOLINT: implicit by design
-      : value_(std::make_shared<const T>(std::move(value))) {}
-  explicit SharedRecord(std::shared_ptr<const T> value) : value_(value ? std::move(value) : empty()) {}
-  const T& operator*() const { return *value_; }
-  const T* operator->() const { return value_.get(); }
-  const T& get() const { return *value_; }
-  // Whether two handles share one copy.
-  bool shares_with(const SharedRecord& other) const { return value_ == other.value_; }
-  friend bool operator==(const SharedRecord& a, const SharedRecord& b) {
-    return a.value_ == b.value_ || *a.value_ == *b.value_;
-  }
-
- private:
-  static const std::shared_ptr<const T>& empty() {
-    static const auto value = std::make_shared<const T>();
-    return value;
-  }
-  std::shared_ptr<const T> value_;
-};
 
 struct DiagramNode {
   std::string text;

@@ -4,17 +4,16 @@
 // a parent, the child always winning; plus the small plain-text helpers.
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <variant>
 #include <vector>
 
 #include "vantrel/model/color.hpp"
 #include "vantrel/model/drawing.hpp"
 #include "vantrel/model/hyperlink.hpp"
+#include "vantrel/model/shared_record.hpp"
 
 namespace vantrel::model {
 
@@ -180,27 +179,10 @@ using TextRunKind = std::variant<run_kind::Run, run_kind::Break, run_kind::Field
 // The run properties of one run, held as one immutable copy that the pieces
 // of a run split at its line breaks share. A default handle holds properties
 // with every field unset; two handles compare equal when their properties do.
-class RunPropertiesHandle {
- public:
-  RunPropertiesHandle() : properties_(unset()) {}
-  RunPropertiesHandle(RunProperties properties)  // NOLINT: implicit by design
-      : properties_(std::make_shared<const RunProperties>(std::move(properties))) {}
-  const RunProperties& operator*() const { return *properties_; }
-  const RunProperties* operator->() const { return properties_.get(); }
-  const RunProperties& get() const { return *properties_; }
-  // Whether two handles share one copy.
-  bool shares_with(const RunPropertiesHandle& other) const { return properties_ == other.properties_; }
-  friend bool operator==(const RunPropertiesHandle& a, const RunPropertiesHandle& b) {
-    return a.properties_ == b.properties_ || *a.properties_ == *b.properties_;
-  }
-
- private:
-  static const std::shared_ptr<const RunProperties>& unset() {
-    static const auto empty = std::make_shared<const RunProperties>();
-    return empty;
-  }
-  std::shared_ptr<const RunProperties> properties_;
-};
+using RunPropertiesHandle = SharedRecord<RunProperties>;
+// Paragraph properties held the same way: paragraphs left at their defaults,
+// or given the same properties, share one copy.
+using ParagraphPropertiesHandle = SharedRecord<ParagraphProperties>;
 
 struct TextRun {
   RunPropertiesHandle properties;
@@ -209,9 +191,10 @@ struct TextRun {
   friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
+// An empty paragraph with default properties holds no copy of its own.
 struct Paragraph {
-  ParagraphProperties properties;
-  RunProperties end_properties;
+  ParagraphPropertiesHandle properties;
+  RunPropertiesHandle end_properties;
   std::vector<TextRun> runs;
   std::uint8_t level = 0;  // 0..8
   friend bool operator==(const Paragraph&, const Paragraph&) = default;

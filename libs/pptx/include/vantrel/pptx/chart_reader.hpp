@@ -39,7 +39,9 @@ std::optional<model::Chart> read_chart_part(std::span<const std::uint8_t> bytes,
 // a missing data entry, or no series gives the chart a kind.
 std::optional<model::Chart> read_chartex_part(std::span<const std::uint8_t> bytes, ChartReadingBudgets& budgets);
 
-// The sidecar lists of a chart part; empty for now.
+// The chart part's own relationships that are kept, and a copy of each part
+// it reaches where chart material may lie, within the reading's byte budget;
+// built once per chart part and reading, later calls get copies.
 ChartSidecarLists collect_chart_sidecar_parts(ReadContext& ctx, std::string_view chart_part);
 
 // The chart that a graphicData's chart element names through the part's

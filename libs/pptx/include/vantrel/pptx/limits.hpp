@@ -221,6 +221,15 @@ inline constexpr std::uint64_t kChartexSeriesPointBudget = 1'000'000;
 inline constexpr std::size_t kMaxChartexSeries = 1'000;
 // Subtotal indices of one chart-extension series kept.
 inline constexpr std::size_t kMaxChartexSubtotals = 100'000;
+// Deepest relationship step from a chart part at which a related part is
+// still kept with it (0 for the chart part's own targets).
+inline constexpr std::uint32_t kMaxChartSidecarDepth = 8;
+// Parts one chart part's sidecar list may hold before no new part is taken.
+inline constexpr std::size_t kMaxChartSidecarParts = 256;
+// Characters of a chart relationship's id, type or target.
+inline constexpr std::size_t kMaxChartRelationshipFieldChars = 4'096;
+// Part bytes copied into the sidecar parts of all charts of one reading.
+inline constexpr std::uint64_t kMaxChartSidecarBytes = 33'554'432;
 // --- end of chart readers ---
 
 // --- slide transitions, timing and media nodes ---

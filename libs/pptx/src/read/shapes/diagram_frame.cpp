@@ -131,8 +131,9 @@ bool read_diagram_frame(ReadContext& ctx, const PartContext& part, model::Shape&
   const model::Transform2D extent{0, 0, shape.transform ? shape.transform->cx : 0.0,
                                   shape.transform ? shape.transform->cy : 0.0};
   shape.kind = model::shape_kind::Group{std::move(shapes), extent};
-  shape.smartart = read_smartart(ctx, part, *rel_ids, *data->tree);
-  if (shape.smartart) attach_pictures(ctx, data_rel->target_part, *data->tree, *shape.smartart);
+  std::optional<model::SmartArtDiagram> smartart = read_smartart(ctx, part, *rel_ids, *data->tree);
+  if (smartart) attach_pictures(ctx, data_rel->target_part, *data->tree, *smartart);
+  shape.smartart = std::move(smartart);
   return true;
 }
 

@@ -16,10 +16,18 @@ bool is_line_break_char(char c) { return c == '\n' || c == '\v'; }
 
 bool has_room(const model::Paragraph& paragraph) { return paragraph.runs.size() < limits::kMaxRunsPerParagraph; }
 
+// Properties left at their defaults keep the one shared default copy.
+template <class T>
+model::SharedRecord<T> shared_unless_default(T properties) {
+  const model::SharedRecord<T> unset;
+  if (properties == *unset) return unset;
+  return properties;
+}
+
 model::RunPropertiesHandle run_properties_of(ReadContext& ctx, const PartContext& part, const XmlElement& run) {
   const XmlElement* r_pr = child(run, "rPr");
   if (r_pr == nullptr) return {};
-  return read_run_properties(ctx, part, *r_pr);
+  return shared_unless_default(read_run_properties(ctx, part, *r_pr));
 }
 
 std::string text_of_first_t(const XmlElement& run) {
@@ -65,13 +73,12 @@ void read_paragraph_child(ReadContext& ctx, const PartContext& part, model::Para
   const std::string_view name = local_name(element.name);
   if (name == "pPr") {
     ParagraphPropertiesRead read = read_paragraph_properties(ctx, part, element);
-    model::RunProperties default_run = read.default_run ? std::move(*read.default_run)
-                                                        : std::move(paragraph.properties.default_run);
-    paragraph.properties = std::move(read.properties);
-    paragraph.properties.default_run = std::move(default_run);
+    read.properties.default_run =
+        read.default_run ? std::move(*read.default_run) : paragraph.properties->default_run;
+    paragraph.properties = shared_unless_default(std::move(read.properties));
     paragraph.level = read.level.value_or(0);
   } else if (name == "endParaRPr") {
-    paragraph.end_properties = read_run_properties(ctx, part, element);
+    paragraph.end_properties = shared_unless_default(read_run_properties(ctx, part, element));
   } else if (name == "br") {
     if (has_room(paragraph)) paragraph.runs.push_back({run_properties_of(ctx, part, element), model::run_kind::Break{}, {}});
   } else if (name == "fld") {

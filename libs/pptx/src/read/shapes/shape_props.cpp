@@ -62,15 +62,16 @@ std::pair<double, double> custom_geometry_space(const model::Shape& shape) {
 void read_3d_settings(const PartContext& part, model::Shape& shape, const XmlElement& sp_pr) {
   std::string xml = keep_first_matching_child_xml(sp_pr.children, part);
   if (xml.empty()) return;
-  if (!shape.effects) shape.effects = model::EffectList{};
+  model::EffectList effects = shape.effects ? *shape.effects : model::EffectList{};
   const XmlElement* bevel = child_path(sp_pr, {"sp3d", "bevelT"});
   if (bevel != nullptr) {
     const auto prst = attr(*bevel, "prst");
-    shape.effects->bevel_preset = std::string(prst.value_or("circle"));
+    effects.bevel_preset = std::string(prst.value_or("circle"));
   } else {
-    shape.effects->bevel_preset.reset();
+    effects.bevel_preset.reset();
   }
-  shape.effects->scene3d_xml = std::move(xml);
+  effects.scene3d_xml = std::move(xml);
+  shape.effects = std::move(effects);
 }
 
 bool is_scene3d_or_sp3d(const XmlElement& element) {

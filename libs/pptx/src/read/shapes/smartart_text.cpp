@@ -67,10 +67,11 @@ model::Shape text_only_shape(ReadContext& ctx, ShapeReadState& state, model::Sha
   line.fill = model::NoFill{};
   text.line = line;
   if (shape.style) {
-    text.style = shape.style;
-    text.style->line_ref.idx = 0;
-    text.style->fill_ref.idx = 0;
-    text.style->effect_ref.idx = 0;
+    model::ShapeStyle style = *shape.style;
+    style.line_ref.idx = 0;
+    style.fill_ref.idx = 0;
+    style.effect_ref.idx = 0;
+    text.style = std::move(style);
   }
   text.name = shape.name;
   text.click_action = shape.click_action;

@@ -96,11 +96,20 @@ model::BodyProperties read_body_properties(const XmlElement& body_pr) {
   return body;
 }
 
+// A paragraph whose properties repeat those of the paragraph before it
+// shares that paragraph's copies.
+void share_repeated_properties(model::Paragraph& paragraph, const model::Paragraph& previous) {
+  if (paragraph.properties == previous.properties) paragraph.properties = previous.properties;
+  if (paragraph.end_properties == previous.end_properties) paragraph.end_properties = previous.end_properties;
+}
+
 std::vector<model::Paragraph> collect_paragraphs(ReadContext& ctx, const PartContext& part, const XmlElement& body) {
   std::vector<model::Paragraph> paragraphs;
   for (const XmlElement& p : children_named(body, "p")) {
     if (paragraphs.size() == limits::kMaxParagraphsPerBody) break;
-    paragraphs.push_back(shapes::read_paragraph(ctx, part, p));
+    model::Paragraph paragraph = shapes::read_paragraph(ctx, part, p);
+    if (!paragraphs.empty()) share_repeated_properties(paragraph, paragraphs.back());
+    paragraphs.push_back(std::move(paragraph));
   }
   return paragraphs;
 }

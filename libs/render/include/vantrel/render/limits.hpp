@@ -151,6 +151,13 @@ inline constexpr std::size_t MAX_TRENDLINE_LABEL_POINTS = 64;
 // Paint records one slide's colour glyphs may visit; past it colour glyphs
 // are drawn by their outlines.
 inline constexpr std::uint64_t COLOR_GLYPH_PAINT_BUDGET = 250'000;
+// Paint records one colour glyph may visit at most (a layered glyph's
+// largest layer count, above the paint-graph walk's own limit): a glyph is
+// drawn in colour only while the slide's budget still holds this many.
+inline constexpr std::uint64_t MAX_COLOR_GLYPH_RECORDS = 65'535;
+// Layers one colour glyph may have open at once (clips and composite
+// layers); deeper pushes are counted but have no effect.
+inline constexpr std::size_t MAX_COLOR_GLYPH_LAYERS = 64;
 
 // ---- Metafile pictures ----
 

@@ -5,8 +5,8 @@
 // a stack of layers. Paths are filled, stroked or clipped in user units; the
 // finished canvas is premultiplied RGBA8, rows top first.
 //
-// Paints: solid straight RGBA (f32, 0..1), linear and two-point radial
-// gradients with colour stops, and premultiplied RGBA8 image paints with an
+// Paints: solid straight RGBA (f32, 0..1), linear, two-point radial and
+// sweep gradients with colour stops, and premultiplied RGBA8 image paints with an
 // extension mode per axis and a sampling quality. The paint transform maps the
 // paint's own space into user units (an image's pixel (u, v) to a user point).
 //
@@ -99,7 +99,20 @@ struct ImagePaint {
   float opacity = 1;
 };
 
-using Paint = std::variant<SolidPaint, LinearGradient, RadialGradient, ImagePaint>;
+// Sweep gradient: the colour at a point follows its direction from the
+// centre, an angle in [0, 2 pi) measured from the paint space's +x axis
+// towards its +y axis; the stops run from the start angle to the end angle
+// (radians, either may be the larger). With both angles equal, directions
+// before the angle take the first stop's colour and the others the last's.
+struct SweepGradient {
+  core::Point center;
+  double start_angle = 0;
+  double end_angle = 0;
+  std::vector<ColorStop> stops;
+  Extend extend = Extend::Pad;
+};
+
+using Paint = std::variant<SolidPaint, LinearGradient, RadialGradient, ImagePaint, SweepGradient>;
 
 enum class LineJoin { Bevel, Miter, Round };
 enum class LineCap { Butt, Square, Round };
@@ -115,9 +128,43 @@ struct StrokeSettings {
   double dash_offset = 0;
 };
 
-enum class ComposeMode { SourceOver, SourceIn, DestinationIn, DestinationOut };
-// The separable blend modes of W3C Compositing and Blending.
-enum class MixMode { Normal, Multiply, Screen, Darken, Lighten };
+// The Porter-Duff operators of W3C Compositing and Blending, and plus.
+enum class ComposeMode {
+  SourceOver,
+  SourceIn,
+  DestinationIn,
+  DestinationOut,
+  Clear,
+  Copy,
+  Destination,
+  DestinationOver,
+  SourceOut,
+  SourceAtop,
+  DestinationAtop,
+  Xor,
+  Plus,
+};
+// The blend modes of W3C Compositing and Blending. A mix mode other than
+// normal applies with source-over compositing; with any other compose mode
+// the compose mode alone applies.
+enum class MixMode {
+  Normal,
+  Multiply,
+  Screen,
+  Darken,
+  Lighten,
+  Overlay,
+  ColorDodge,
+  ColorBurn,
+  HardLight,
+  SoftLight,
+  Difference,
+  Exclusion,
+  Hue,
+  Saturation,
+  Color,
+  Luminosity,
+};
 
 struct BlendMode {
   MixMode mix = MixMode::Normal;

@@ -10,6 +10,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,25 @@ class EmfPlusData {
 
 inline constexpr std::uint16_t EMF_PLUS_HEADER = 0x4001;
 inline constexpr std::uint16_t EMF_PLUS_OBJECT = 0x4008;
+inline constexpr std::uint16_t EMF_PLUS_CLEAR = 0x4009;
 inline constexpr std::uint16_t EMF_PLUS_FILL_RECTS = 0x400A;
+inline constexpr std::uint16_t EMF_PLUS_DRAW_RECTS = 0x400B;
+inline constexpr std::uint16_t EMF_PLUS_FILL_POLYGON = 0x400C;
+inline constexpr std::uint16_t EMF_PLUS_DRAW_LINES = 0x400D;
+inline constexpr std::uint16_t EMF_PLUS_FILL_ELLIPSE = 0x400E;
+inline constexpr std::uint16_t EMF_PLUS_DRAW_ELLIPSE = 0x400F;
+inline constexpr std::uint16_t EMF_PLUS_FILL_PIE = 0x4010;
+inline constexpr std::uint16_t EMF_PLUS_DRAW_PIE = 0x4011;
+inline constexpr std::uint16_t EMF_PLUS_DRAW_ARC = 0x4012;
+inline constexpr std::uint16_t EMF_PLUS_FILL_REGION = 0x4013;
+inline constexpr std::uint16_t EMF_PLUS_FILL_PATH = 0x4014;
+inline constexpr std::uint16_t EMF_PLUS_DRAW_PATH = 0x4015;
+inline constexpr std::uint16_t EMF_PLUS_FILL_CLOSED_CURVE = 0x4016;
+inline constexpr std::uint16_t EMF_PLUS_DRAW_CLOSED_CURVE = 0x4017;
+inline constexpr std::uint16_t EMF_PLUS_DRAW_CURVE = 0x4018;
+inline constexpr std::uint16_t EMF_PLUS_DRAW_BEZIERS = 0x4019;
+inline constexpr std::uint16_t EMF_PLUS_DRAW_IMAGE = 0x401A;
+inline constexpr std::uint16_t EMF_PLUS_DRAW_IMAGE_POINTS = 0x401B;
 inline constexpr std::uint16_t EMF_PLUS_DRAW_STRING = 0x401C;
 inline constexpr std::uint16_t EMF_PLUS_SAVE = 0x4025;
 inline constexpr std::uint16_t EMF_PLUS_RESTORE = 0x4026;
@@ -90,6 +109,9 @@ MetafileBytes emf_plus_hatch_brush(std::uint32_t style, std::uint32_t fore_argb,
 // A linear gradient over the rectangle (0, 0, 1, 1); preset colours when
 // `positions` is not empty (one colour each, or blend factors with `blend`).
 struct EmfPlusLinearGradient {
+  std::array<float, 4> rect{0, 0, 1, 1};  // x, y, width, height
+  std::uint32_t wrap_mode = 0;
+  std::optional<std::array<float, 6>> matrix;  // m11, m12, m21, m22, dx, dy
   std::uint32_t start_argb = 0xFF000000;
   std::uint32_t end_argb = 0xFFFFFFFF;
   std::vector<float> positions;
@@ -125,6 +147,42 @@ MetafileBytes emf_plus_metafile_image(std::span<const std::uint8_t> metafile);
 // A font: em size, family with the length field (the name's length unless given).
 MetafileBytes emf_plus_font(float em_size, std::u16string_view family, std::uint32_t length = 0xFFFFFFFF);
 MetafileBytes emf_plus_string_format(std::uint32_t flags, std::uint32_t alignment, std::uint32_t line_alignment);
+
+// Drawing records. A fill names its brush by an ARGB colour (the colour-brush
+// flag) or by a brush object id; pens, paths, regions and images by object id.
+// Rectangles are (x, y, width, height); coordinates are written as f32, or as
+// i16 when `compressed`.
+struct EmfPlusFill {
+  std::uint32_t value = 0xFF000000;
+  bool color = true;
+};
+using EmfPlusPoints = std::vector<std::array<float, 2>>;
+using EmfPlusRects = std::vector<std::array<float, 4>>;
+MetafileBytes emf_plus_clear(std::uint32_t argb);
+MetafileBytes emf_plus_fill_rects(EmfPlusFill fill, const EmfPlusRects& rects, bool compressed = false);
+MetafileBytes emf_plus_draw_rects(std::uint8_t pen, const EmfPlusRects& rects, bool compressed = false);
+MetafileBytes emf_plus_fill_polygon(EmfPlusFill fill, const EmfPlusPoints& points, bool compressed = false);
+MetafileBytes emf_plus_draw_lines(std::uint8_t pen, const EmfPlusPoints& points, bool closed = false);
+MetafileBytes emf_plus_fill_ellipse(EmfPlusFill fill, std::array<float, 4> rect);
+MetafileBytes emf_plus_draw_ellipse(std::uint8_t pen, std::array<float, 4> rect);
+MetafileBytes emf_plus_fill_pie(EmfPlusFill fill, float start, float sweep, std::array<float, 4> rect);
+// DrawPie or DrawArc.
+MetafileBytes emf_plus_draw_arc(std::uint16_t type, std::uint8_t pen, float start, float sweep,
+                                std::array<float, 4> rect);
+MetafileBytes emf_plus_fill_region(EmfPlusFill fill, std::uint8_t region);
+MetafileBytes emf_plus_fill_path(EmfPlusFill fill, std::uint8_t path);
+MetafileBytes emf_plus_draw_path(std::uint8_t pen, std::uint8_t path);
+MetafileBytes emf_plus_fill_closed_curve(EmfPlusFill fill, float tension, const EmfPlusPoints& points);
+MetafileBytes emf_plus_draw_closed_curve(std::uint8_t pen, float tension, const EmfPlusPoints& points);
+MetafileBytes emf_plus_draw_curve(std::uint8_t pen, float tension, std::uint32_t offset, std::uint32_t segments,
+                                  const EmfPlusPoints& points);
+MetafileBytes emf_plus_draw_beziers(std::uint8_t pen, const EmfPlusPoints& points);
+// DrawImage: the source unit (2 pixel) and rectangle, then the destination rectangle.
+MetafileBytes emf_plus_draw_image(std::uint8_t image, std::uint32_t unit, std::array<float, 4> source,
+                                  std::array<float, 4> destination);
+// DrawImagePoints: the destination as three points (top-left, top-right, bottom-left).
+MetafileBytes emf_plus_draw_image_points(std::uint8_t image, std::uint32_t unit, std::array<float, 4> source,
+                                         const EmfPlusPoints& points);
 
 // An EMF whose picture is EMF+ only: a plus-only header in the first comment,
 // then one comment holding the records.
