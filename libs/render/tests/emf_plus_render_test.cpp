@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "fixtures/image_encoders.hpp"
 #include "golden_support.hpp"
 #include "shape_draw_test_support.hpp"
 #include "vantrel/render/metafile.hpp"
@@ -119,6 +120,31 @@ TEST(EmfPlusRender, PlusOnlyPictureDrawsItsEmfPlusRecords) {
   for (std::uint32_t y = 70; y < 95; ++y)
     for (std::uint32_t x = 10; x < 130; ++x) inked += at(*image, x, y)[3] > 128;
   EXPECT_GT(inked, 40) << "label";
+}
+
+TEST(EmfPlusRender, CompressedImagesAreDecodedByThePictureDecoders) {
+  // A plus-only picture whose only drawing is a PNG or JPEG image object
+  // stretched over the whole picture.
+  const auto picture_of = [](const Bytes& compressed, float source_height = 8) {
+    return emf_file(header(), {emf_plus_comment({emf_plus_header(false),
+                                                 emf_plus_object(1, EMF_PLUS_IMAGE_OBJECT,
+                                                                 emf_plus_compressed_image(compressed)),
+                                                 emf_plus_draw_image(1, UNIT_PIXEL, {0, 0, 16, source_height},
+                                                                     {0, 0, 200, 100})})});
+  };
+  const auto flat = solid_image(16, 8, 0xFFC06030);
+  for (const Bytes& compressed : {encode_png(flat), encode_jpeg(flat, 100)}) {
+    const auto image = render_metafile(picture_of(compressed), 800);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(near(at(*image, 100, 50), {0x30, 0x60, 0xC0, 255}, 6));
+  }
+  // One row wider than the embedded-image side limit gives no image object,
+  // so nothing is drawn; one row at the limit draws.
+  const auto drawn = render_metafile(picture_of(encode_png(solid_image(32'768, 1, 0xFFC06030)), 1), 800);
+  ASSERT_TRUE(drawn);
+  EXPECT_TRUE(near(at(*drawn, 100, 50), {0x30, 0x60, 0xC0, 255}, 6));
+  const auto refused = render_metafile(picture_of(encode_png(solid_image(32'769, 1, 0xFFC06030)), 1), 800);
+  EXPECT_TRUE(!refused || at(*refused, 100, 50)[3] == 0);
 }
 
 TEST(EmfPlusRender, DualPictureDrawsItsEmfRecords) {
