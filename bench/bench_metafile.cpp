@@ -287,40 +287,50 @@ void BM_PlayEmfPlusHostile(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayEmfPlusHostile)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-std::vector<Bytes> corpus_emfs() {
-  namespace fs = std::filesystem;
-  const fs::path folder = fs::path(VANTREL_SOURCE_DIR) / ".." / "shared" / "corpus";
-  std::vector<Bytes> out;
-  std::ifstream index(folder / "INDEX.tsv");
-  std::string line;
-  std::getline(index, line);
-  while (std::getline(index, line)) {
-    const std::string path = line.substr(0, line.find('\t'));
-    std::ifstream in(folder / path, std::ios::binary);
-    const Bytes deck{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto package = vantrel::pptx::read_package(deck);
-    if (!package.ok()) continue;
-    for (const auto& [key, part] : package.value().parts)
-      if (vantrel::metafile::metafile_format(part.bytes) == vantrel::metafile::MetafileFormat::Emf)
-        out.push_back(part.bytes);
-  }
-  return out;
+// The metafile parts of every corpus deck, by format, read once.
+const std::vector<Bytes>& corpus_metafiles(vantrel::metafile::MetafileFormat format) {
+  static const auto all = [] {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(VANTREL_SOURCE_DIR) / ".." / "shared" / "corpus";
+    std::array<std::vector<Bytes>, 3> out;
+    std::ifstream index(folder / "INDEX.tsv");
+    std::string line;
+    std::getline(index, line);
+    while (std::getline(index, line)) {
+      const std::string path = line.substr(0, line.find('\t'));
+      std::ifstream in(folder / path, std::ios::binary);
+      const Bytes deck{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      auto package = vantrel::pptx::read_package(deck);
+      if (!package.ok()) continue;
+      for (const auto& [key, part] : package.value().parts) {
+        const auto kind = vantrel::metafile::metafile_format(part.bytes);
+        if (kind != vantrel::metafile::MetafileFormat::None) out[static_cast<std::size_t>(kind)].push_back(part.bytes);
+      }
+    }
+    return out;
+  }();
+  return all[static_cast<std::size_t>(format)];
 }
 
-void BM_PlayCorpus(benchmark::State& state) {
-  static const std::vector<Bytes> emfs = corpus_emfs();
-  if (emfs.empty()) {
+const std::vector<Bytes>& corpus_emfs() { return corpus_metafiles(vantrel::metafile::MetafileFormat::Emf); }
+const std::vector<Bytes>& corpus_wmfs() { return corpus_metafiles(vantrel::metafile::MetafileFormat::Wmf); }
+
+// Plays every corpus metafile of the format once per iteration.
+void BM_PlayCorpus(benchmark::State& state, vantrel::metafile::MetafileFormat format) {
+  const std::vector<Bytes>& files = corpus_metafiles(format);
+  if (files.empty()) {
     state.SkipWithError("no corpus");
     return;
   }
   std::size_t bytes = 0;
-  for (const Bytes& e : emfs) bytes += e.size();
+  for (const Bytes& f : files) bytes += f.size();
   for (auto _ : state)
-    for (const Bytes& e : emfs) benchmark::DoNotOptimize(vantrel::metafile::play_metafile(e));
+    for (const Bytes& f : files) benchmark::DoNotOptimize(vantrel::metafile::play_metafile(f));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-  state.counters["files"] = static_cast<double>(emfs.size());
+  state.counters["files"] = static_cast<double>(files.size());
 }
-BENCHMARK(BM_PlayCorpus)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayCorpus, emf, vantrel::metafile::MetafileFormat::Emf)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PlayCorpus, wmf, vantrel::metafile::MetafileFormat::Wmf)->Unit(benchmark::kMillisecond);
 
 // Rendering at a longer side of 2,048 pixels: the chart-like EMF, each corpus
 // EMF on its own, and hostile pictures that the placement limit and the area
@@ -352,7 +362,7 @@ void render_corpus_emf(benchmark::State& state, const Bytes* emf) {
 
 // One benchmark per corpus EMF, named by its position.
 const bool corpus_renders_registered = [] {
-  static const std::vector<Bytes> emfs = corpus_emfs();
+  const std::vector<Bytes>& emfs = corpus_emfs();
   for (std::size_t i = 0; i < emfs.size(); ++i)
     benchmark::RegisterBenchmark(("BM_RenderCorpusEmf2048/" + std::to_string(i)).c_str(), render_corpus_emf, &emfs[i])
         ->Unit(benchmark::kMillisecond)
@@ -514,43 +524,8 @@ void BM_RenderWmfChart2048(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderWmfChart2048)->Unit(benchmark::kMillisecond);
 
-std::vector<Bytes> corpus_wmfs() {
-  namespace fs = std::filesystem;
-  const fs::path folder = fs::path(VANTREL_SOURCE_DIR) / ".." / "shared" / "corpus";
-  std::vector<Bytes> out;
-  std::ifstream index(folder / "INDEX.tsv");
-  std::string line;
-  std::getline(index, line);
-  while (std::getline(index, line)) {
-    const std::string path = line.substr(0, line.find('\t'));
-    std::ifstream in(folder / path, std::ios::binary);
-    const Bytes deck{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto package = vantrel::pptx::read_package(deck);
-    if (!package.ok()) continue;
-    for (const auto& [key, part] : package.value().parts)
-      if (vantrel::metafile::metafile_format(part.bytes) == vantrel::metafile::MetafileFormat::Wmf)
-        out.push_back(part.bytes);
-  }
-  return out;
-}
-
-void BM_PlayCorpusWmf(benchmark::State& state) {
-  static const std::vector<Bytes> wmfs = corpus_wmfs();
-  if (wmfs.empty()) {
-    state.SkipWithError("no corpus");
-    return;
-  }
-  std::size_t bytes = 0;
-  for (const Bytes& w : wmfs) bytes += w.size();
-  for (auto _ : state)
-    for (const Bytes& w : wmfs) benchmark::DoNotOptimize(vantrel::metafile::play_metafile(w));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-  state.counters["files"] = static_cast<double>(wmfs.size());
-}
-BENCHMARK(BM_PlayCorpusWmf)->Unit(benchmark::kMillisecond);
-
 void BM_RenderCorpusWmf2048(benchmark::State& state) {
-  static const std::vector<Bytes> wmfs = corpus_wmfs();
+  const std::vector<Bytes>& wmfs = corpus_wmfs();
   if (wmfs.empty()) {
     state.SkipWithError("no corpus");
     return;
@@ -578,7 +553,7 @@ std::size_t wmf_records(const Bytes& wmf) {
 
 // The corpus WMF with the most records, played and rendered at 2,048 pixels.
 void BM_LargestCorpusWmf(benchmark::State& state) {
-  static const std::vector<Bytes> wmfs = corpus_wmfs();
+  const std::vector<Bytes>& wmfs = corpus_wmfs();
   if (wmfs.empty()) {
     state.SkipWithError("no corpus");
     return;

@@ -21,19 +21,13 @@ namespace vantrel::pptx {
 namespace {
 
 namespace kind = model::shape_kind;
+using testing::chart_frame;
+using testing::kChartexUri;
+using testing::kChartUri;
 using testing::bar_group;
 using testing::chart_part;
 using testing::ser;
 
-constexpr std::string_view kChartUri = "http://schemas.openxmlformats.org/drawingml/2006/chart";
-constexpr std::string_view kChartexUri = "http://schemas.microsoft.com/office/drawing/2014/chartex";
-
-std::string chart_frame(std::string_view rel_id, std::string_view uri = kChartUri) {
-  return R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="4" name="C"/><p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr>)"
-         R"(<p:xfrm><a:off x="0" y="0"/><a:ext cx="12700" cy="12700"/></p:xfrm><a:graphic><a:graphicData uri=")" +
-         std::string(uri) + R"("><c:chart xmlns:c="c" r:id=")" + std::string(rel_id) +
-         R"("/></a:graphicData></a:graphic></p:graphicFrame>)";
-}
 
 std::string repeat(std::string_view text, std::size_t n) {
   std::string out;

@@ -16,9 +16,11 @@
 
 #include "chart_test_util.hpp"
 #include "read/chart/sidecar_parts.hpp"
+#include "read_presentation_test_util.hpp"
 #include "vantrel/pptx/chart_reader.hpp"
 #include "vantrel/pptx/limits.hpp"
 #include "vantrel/pptx/package.hpp"
+#include "vantrel/pptx/relationships.hpp"
 #include "vantrel/pptx/shape_reader.hpp"
 #include "vantrel/testsupport/deck_builder.hpp"
 #include "vantrel/testsupport/log_capture.hpp"
@@ -27,24 +29,20 @@ namespace vantrel::pptx {
 namespace {
 
 namespace kind = model::shape_kind;
+using testing::chart_frame;
+using testing::kChartexUri;
+using testing::kChartUri;
 using testsupport::DeckBuilder;
 using testsupport::DeckRelationship;
 using testsupport::LogCapture;
 
 constexpr std::string_view kRelPrefix = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 constexpr std::string_view kRelsType = "application/vnd.openxmlformats-package.relationships+xml";
-constexpr std::string_view kChartUri = "http://schemas.openxmlformats.org/drawingml/2006/chart";
-constexpr std::string_view kChartexUri = "http://schemas.microsoft.com/office/drawing/2014/chartex";
 
 std::string type_uri(std::string_view short_name) { return std::string(kRelPrefix) + std::string(short_name); }
 
-std::string rels_name_of(std::string_view part) {
-  const std::size_t slash = part.rfind('/');
-  return std::string(part.substr(0, slash)) + "/_rels/" + std::string(part.substr(slash + 1)) + ".rels";
-}
-
 void relate(DeckBuilder& deck, std::string_view part, const std::vector<DeckRelationship>& relationships) {
-  deck.set_part(rels_name_of(part), testsupport::relationships_xml(relationships));
+  deck.set_part(rels_part_name(part), testsupport::relationships_xml(relationships));
 }
 
 // A package read into one reading context, whose chart parts are collected
@@ -102,14 +100,6 @@ std::uint64_t kept_bytes(const std::vector<model::ChartSidecarPart>& parts) {
 
 std::vector<std::uint8_t> filled(std::size_t size, std::uint8_t value = 'x') {
   return std::vector<std::uint8_t>(size, value);
-}
-
-std::string chart_frame(std::string_view rel_id, std::string_view uri = kChartUri) {
-  return R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="4" name="C"/><p:cNvGraphicFramePr/><p:nvPr/>)"
-         R"(</p:nvGraphicFramePr>)"
-         R"(<p:xfrm><a:off x="0" y="0"/><a:ext cx="12700" cy="12700"/></p:xfrm><a:graphic><a:graphicData uri=")" +
-         std::string(uri) + R"("><c:chart xmlns:c="c" r:id=")" + std::string(rel_id) +
-         R"("/></a:graphicData></a:graphic></p:graphicFrame>)";
 }
 
 std::shared_ptr<const model::Chart> chart_in(const model::Shape& shape) {

@@ -53,4 +53,17 @@ class BareReader {
   PartContext part_;
 };
 
+inline constexpr std::string_view kChartUri = "http://schemas.openxmlformats.org/drawingml/2006/chart";
+inline constexpr std::string_view kChartexUri = "http://schemas.microsoft.com/office/drawing/2014/chartex";
+
+// A graphic frame showing the chart (or, with kChartexUri, the chart-extension
+// part) of relationship `rel_id`.
+inline std::string chart_frame(std::string_view rel_id, std::string_view uri = kChartUri) {
+  return R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="4" name="C"/><p:cNvGraphicFramePr/><p:nvPr/>)"
+         R"(</p:nvGraphicFramePr>)"
+         R"(<p:xfrm><a:off x="0" y="0"/><a:ext cx="12700" cy="12700"/></p:xfrm><a:graphic><a:graphicData uri=")" +
+         std::string(uri) + R"("><c:chart xmlns:c="c" r:id=")" + std::string(rel_id) +
+         R"("/></a:graphicData></a:graphic></p:graphicFrame>)";
+}
+
 }  // namespace vantrel::pptx::testing

@@ -14,21 +14,10 @@ namespace vantrel::render {
 namespace {
 
 using Kind = model::PlotKind;
-
-model::ChartSeries series(std::string name, std::vector<std::optional<double>> values) {
-  model::ChartSeries s;
-  s.name = std::move(name);
-  s.values = std::move(values);
-  return s;
-}
+using chart_sheet::series;
 
 model::Chart chart(Kind kind, std::string title, std::vector<model::ChartSeries> list) {
-  model::Chart c = model::default_chart();
-  c.plot_kind = kind;
-  c.title = std::move(title);
-  c.series = std::move(list);
-  c.categories = {"Q1", "Q2", "Q3", "Q4"};
-  return c;
+  return chart_sheet::chart(kind, std::move(title), std::move(list), {"Q1", "Q2", "Q3", "Q4"});
 }
 
 std::vector<model::Chart> sheet_charts() {

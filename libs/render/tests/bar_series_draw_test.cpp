@@ -26,14 +26,8 @@ using Kind = model::PlotKind;
 // A 100 x 100 plot with a value axis of -10..10 (vertical: v at y = 50 - 5 v;
 // horizontal: at x = 50 + 5 v) and n category slots of 100 / n.
 CartesianLayout layout_of(std::size_t n, bool horizontal = false) {
-  CartesianLayout layout;
-  layout.horizontal = horizontal;
-  layout.plot = core::Rect{0, 0, 100, 100};
-  layout.primary = ValueAxisMapping{false, 10, -10, 10, 20, layout.plot, horizontal};
-  layout.category_count = n;
-  layout.slot = 100.0 / static_cast<double>(n);
+  CartesianLayout layout = chart_test::cartesian_layout(n, -10, 10, horizontal);
   layout.reversed = horizontal;
-  layout.baseline = layout.primary(0);
   return layout;
 }
 

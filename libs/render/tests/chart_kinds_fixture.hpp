@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/cartesian.hpp"
 #include "chart/chart_draw.hpp"
 #include "draw_recorder.hpp"
 #include "shape_draw_test_support.hpp"
@@ -32,6 +33,20 @@ inline model::Chart chart_of(model::PlotKind kind, std::vector<model::ChartSerie
   chart.plot_kind = kind;
   chart.series = std::move(series);
   return chart;
+}
+
+// A plot of `width` x 100 at the origin with a linear value axis of lo..hi
+// (vertical, or across when `horizontal`) and n category slots.
+inline CartesianLayout cartesian_layout(std::size_t n, double lo, double hi, bool horizontal = false,
+                                        double width = 100) {
+  CartesianLayout layout;
+  layout.horizontal = horizontal;
+  layout.plot = core::Rect{0, 0, width, 100};
+  layout.primary = ValueAxisMapping{false, 10, lo, hi, hi - lo, layout.plot, horizontal};
+  layout.category_count = n;
+  layout.slot = (horizontal ? 100 : width) / static_cast<double>(n);
+  layout.baseline = layout.primary(0);
+  return layout;
 }
 
 inline model::Fill solid_fill(model::PackedColor color) { return model::SolidFill{model::rgb_color(color)}; }

@@ -16,22 +16,13 @@ namespace {
 
 using Kind = model::PlotKind;
 using Values = std::vector<std::optional<double>>;
+using chart_sheet::series;
 
-model::ChartSeries series(std::string name, Values values, Kind kind = Kind::AsChart) {
-  model::ChartSeries s;
-  s.name = std::move(name);
-  s.values = std::move(values);
-  s.plot_kind = kind;
-  return s;
-}
-
+// A chart with the categories Q1, Q2 and so on.
 model::Chart chart(Kind kind, std::string title, std::vector<model::ChartSeries> list, std::size_t categories = 5) {
-  model::Chart c = model::default_chart();
-  c.plot_kind = kind;
-  c.title = std::move(title);
-  c.series = std::move(list);
-  for (std::size_t i = 0; i < categories; ++i) c.categories.push_back("Q" + std::to_string(i + 1));
-  return c;
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < categories; ++i) names.push_back("Q" + std::to_string(i + 1));
+  return chart_sheet::chart(kind, std::move(title), std::move(list), std::move(names));
 }
 
 std::vector<model::Chart> sheet_charts() {

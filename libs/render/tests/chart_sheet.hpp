@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "golden_support.hpp"
@@ -12,6 +14,26 @@
 #include "vantrel/model/chart.hpp"
 
 namespace vantrel::render::chart_sheet {
+
+inline model::ChartSeries series(std::string name, std::vector<std::optional<double>> values,
+                                 model::PlotKind kind = model::PlotKind::AsChart) {
+  model::ChartSeries s;
+  s.name = std::move(name);
+  s.values = std::move(values);
+  s.plot_kind = kind;
+  return s;
+}
+
+// A default chart of that kind with its title, series and category texts.
+inline model::Chart chart(model::PlotKind kind, std::string title, std::vector<model::ChartSeries> list,
+                          std::vector<std::string> categories) {
+  model::Chart c = model::default_chart();
+  c.plot_kind = kind;
+  c.title = std::move(title);
+  c.series = std::move(list);
+  c.categories = std::move(categories);
+  return c;
+}
 
 inline void expect_sheet_matches_golden(const std::string& name, const std::vector<model::Chart>& charts, double w,
                                         double h, std::size_t columns) {

@@ -14,23 +14,8 @@ namespace {
 
 using Kind = model::PlotKind;
 using Values = std::vector<std::optional<double>>;
-
-model::ChartSeries series(std::string name, Values values) {
-  model::ChartSeries s;
-  s.name = std::move(name);
-  s.values = std::move(values);
-  return s;
-}
-
-model::Chart chart(Kind kind, std::string title, std::vector<model::ChartSeries> list,
-                   std::vector<std::string> categories) {
-  model::Chart c = model::default_chart();
-  c.plot_kind = kind;
-  c.title = std::move(title);
-  c.series = std::move(list);
-  c.categories = std::move(categories);
-  return c;
-}
+using chart_sheet::chart;
+using chart_sheet::series;
 
 std::vector<model::Chart> sheet_charts() {
   std::vector<model::Chart> charts;

@@ -13,6 +13,7 @@
 #include <source_location>
 
 #include "draw_recorder.hpp"
+#include "gradient_extension.hpp"
 #include "text_draw/color_glyph.hpp"
 #include "text_draw/color_glyph_painter.hpp"
 #include "text_draw/glyph_draw.hpp"
@@ -182,17 +183,7 @@ TEST(ColorGlyph, GlyphsWithoutADefinitionOrWithABrokenOneAreReported) {
 
 // ---- Paint graphs ----
 
-double extended(double t, Extend extend) {
-  switch (extend) {
-    case Extend::Pad: return std::fmin(std::fmax(t, 0.0), 1.0);
-    case Extend::Repeat: return t - std::floor(t);
-    case Extend::Reflect: {
-      const double u = t - 2 * std::floor(t / 2);
-      return u > 1 ? 2 - u : u;
-    }
-  }
-  return t;
-}
+using gradient_test::extended;
 
 Px red_to_blue(double t) {
   const int blue = static_cast<int>(std::lround(255 * t));

@@ -13,6 +13,7 @@
 namespace vantrel::render {
 namespace {
 
+using chart_test::cartesian_layout;
 using chart_test::chart_of;
 using chart_test::ChartKindsFixture;
 using chart_test::expect_near;
@@ -23,21 +24,6 @@ using chart_test::solid_fill;
 using chart_test::solid_line;
 using testing::RecordedCall;
 using Kind = model::PlotKind;
-
-// A 100 x 100 plot with a value axis of 0..10 (value v at y = 100 - 10 v)
-// and n category slots.
-CartesianLayout layout_of(std::size_t n) {
-  CartesianLayout layout;
-  layout.plot = core::Rect{0, 0, 100, 100};
-  layout.primary.minimum = 0;
-  layout.primary.maximum = 10;
-  layout.primary.range = 10;
-  layout.primary.plot = layout.plot;
-  layout.category_count = n;
-  layout.slot = 100.0 / static_cast<double>(n);
-  layout.baseline = layout.primary(0);
-  return layout;
-}
 
 void draw(ChartKindsFixture& f, const model::Chart& chart, const CartesianLayout& layout) {
   ChartDrawContext context = f.context(chart, layout.plot);
@@ -66,7 +52,7 @@ TEST(LineSeriesDraw, GapsAreBridgedByOneSegment) {
   ChartKindsFixture f;
   model::Chart chart = chart_of(Kind::Line, {series_of({1, std::nullopt, 3})});
   chart.show_values = true;
-  draw(f, chart, layout_of(4));
+  draw(f, chart, cartesian_layout(4, 0, 10));
   ASSERT_EQ(f.recorder.calls.size(), 1u);
   const RecordedCall& line = f.recorder.calls[0];
   ASSERT_EQ(line.call, DrawCall::StrokePath);
@@ -100,7 +86,7 @@ TEST(LineSeriesDraw, StrokesAndMarkersByKind) {
     series.bubble_sizes = {1, 100, 5};
     series.marker_symbol = "triangle";
     series.show_values_override = 1;
-    draw(f, chart_of(c.kind, {series}), layout_of(3));
+    draw(f, chart_of(c.kind, {series}), cartesian_layout(3, 0, 10));
     EXPECT_EQ(f.recorder.count(DrawCall::StrokePath), c.strokes);
     const std::size_t fills = f.recorder.count(DrawCall::FillPath);
     EXPECT_EQ(fills, c.markers + (c.kind == Kind::Area ? 1 : 0));
@@ -123,7 +109,7 @@ TEST(LineSeriesDraw, SmoothingNeedsThreePoints) {
   two.smooth = true;
   model::ChartSeries three = series_of({1, 4, 2});
   three.smooth = true;
-  draw(f, chart_of(Kind::Line, {two, three}), layout_of(3));
+  draw(f, chart_of(Kind::Line, {two, three}), cartesian_layout(3, 0, 10));
   const auto strokes = f.recorder.of(DrawCall::StrokePath);
   ASSERT_EQ(strokes.size(), 2u);
   EXPECT_EQ(strokes[0]->path->elements()[1].verb, core::PathVerb::Line);
@@ -146,7 +132,7 @@ TEST(LineSeriesDraw, LineWidthsAreDefaultedAndClamped) {
     ChartKindsFixture f;
     model::ChartSeries series = series_of({1, 2});
     series.line = solid_line(shape_test::RED, c.width);
-    draw(f, chart_of(Kind::Line, {series}), layout_of(2));
+    draw(f, chart_of(Kind::Line, {series}), cartesian_layout(2, 0, 10));
     ASSERT_EQ(f.recorder.count(DrawCall::StrokePath), 1u);
     EXPECT_EQ(f.recorder.calls[0].stroke.width, c.drawn);
     EXPECT_EQ(packed(f.recorder.calls[0]), shape_test::RED);
@@ -157,7 +143,7 @@ TEST(LineSeriesDraw, StackedAreasAndLinesShareTheirSums) {
   ChartKindsFixture f;
   model::Chart chart = chart_of(Kind::Combo, {of_kind(Kind::AreaStacked, {2, 1}), of_kind(Kind::AreaStacked, {3, 1}),
                                               of_kind(Kind::LineStacked, {1, 1})});
-  draw(f, chart, layout_of(2));
+  draw(f, chart, cartesian_layout(2, 0, 10));
   const auto fills = f.recorder.of(DrawCall::FillPath);
   ASSERT_EQ(fills.size(), 2u);
   const std::vector<core::Point> second = path_points(*fills[1]->path);
@@ -181,7 +167,7 @@ TEST(LineSeriesDraw, AreaFillAlphaAndColours) {
   model::ChartSeries half = series_of({1, 2});
   half.fill = solid_fill(model::pack_rgba(0, 0, 0, 100));
   ChartKindsFixture f;
-  draw(f, chart_of(Kind::Area, {filled, patterned, half}), layout_of(2));
+  draw(f, chart_of(Kind::Area, {filled, patterned, half}), cartesian_layout(2, 0, 10));
   const auto fills = f.recorder.of(DrawCall::FillPath);
   ASSERT_EQ(fills.size(), 3u);
   EXPECT_EQ(packed(*fills[0]), model::pack_rgba(0, 0, 255, 217));
@@ -196,7 +182,7 @@ TEST(LineSeriesDraw, DefaultColoursCountEverySeries) {
   model::ChartSeries bars = of_kind(Kind::ColumnClustered, {1, 2});
   model::Chart chart = chart_of(Kind::Combo, {bars, of_kind(Kind::Line, {1, 2}), of_kind(Kind::AsChart, {3, 4}),
                                               of_kind(Kind::Stock, {1, 2}), of_kind(Kind::Line, {2, 2})});
-  draw(f, chart, layout_of(2));
+  draw(f, chart, cartesian_layout(2, 0, 10));
   const auto strokes = f.recorder.of(DrawCall::StrokePath);
   ASSERT_EQ(strokes.size(), 2u);
   EXPECT_EQ(packed(*strokes[0]), f.series_default(chart, 1));
@@ -204,7 +190,7 @@ TEST(LineSeriesDraw, DefaultColoursCountEverySeries) {
 }
 
 TEST(LineSeriesDraw, ScatterPlacesPointsByX) {
-  CartesianLayout layout = layout_of(3);
+  CartesianLayout layout = cartesian_layout(3, 0, 10);
   layout.x_scale = ScatterXScale{0, 5, 1, 5};
   model::ChartSeries with_x = series_of({1, 2, 3});
   with_x.x_values = {4, std::nullopt, 1};
@@ -220,14 +206,14 @@ TEST(LineSeriesDraw, ScatterPlacesPointsByX) {
   // Without an x scale a series with x values has no usable point, and one
   // without x values falls back to the category positions.
   ChartKindsFixture g;
-  draw(g, chart_of(Kind::Scatter, {with_x, without_x}), layout_of(3));
+  draw(g, chart_of(Kind::Scatter, {with_x, without_x}), cartesian_layout(3, 0, 10));
   const std::vector<core::Point> fallback = marker_centres(g);
   ASSERT_EQ(fallback.size(), 3u);
   expect_near(fallback[0], {100.0 / 6, 90}, 1e-3);
 }
 
 TEST(LineSeriesDraw, ReversedOrderWithAForwardExtension) {
-  CartesianLayout layout = layout_of(3);
+  CartesianLayout layout = cartesian_layout(3, 0, 10);
   layout.reversed = true;
   layout.forward = 2;
   layout.slot = 100.0 / 5;
@@ -239,7 +225,7 @@ TEST(LineSeriesDraw, ReversedOrderWithAForwardExtension) {
 }
 
 TEST(LineSeriesDraw, SecondaryAxisSeriesOfCombinationCharts) {
-  CartesianLayout layout = layout_of(2);
+  CartesianLayout layout = cartesian_layout(2, 0, 10);
   layout.secondary_scale = model::ValueAxisScale{0, 100, 20};
   layout.secondary = SecondaryAxisMapping{0, 100, 100, layout.plot};
   model::ChartSeries right = of_kind(Kind::Line, {50, 100});
@@ -254,7 +240,7 @@ TEST(LineSeriesDraw, SecondaryAxisSeriesOfCombinationCharts) {
 TEST(LineSeriesDraw, HorizontalCombinationPlacesValuesAlongX) {
   // Bars run sideways: the value axis (0..10) spans x, the two categories
   // stand at y = 25 and 75.
-  CartesianLayout layout = layout_of(2);
+  CartesianLayout layout = cartesian_layout(2, 0, 10);
   layout.horizontal = true;
   layout.primary.horizontal = true;
   layout.baseline = layout.primary(0);
@@ -315,14 +301,14 @@ TEST(LineSeriesDraw, PointsCollectTheirErrorBars) {
   ChartKindsFixture f;
   ChartDrawContext context = f.context(chart, {0, 0, 100, 100});
   std::vector<ErrorBarMark> marks;
-  draw_line_like_series(context, layout_of(2), marks);
+  draw_line_like_series(context, cartesian_layout(2, 0, 10), marks);
   ASSERT_EQ(marks.size(), 1u);
   EXPECT_NEAR(marks[0].position, 25, 1e-9);
   EXPECT_NEAR(marks[0].low, 100 - 10 * 2, 1e-9);
   EXPECT_NEAR(marks[0].high, 100 - 10 * 4, 1e-9);
   EXPECT_NEAR(marks[0].cap_half_length, 4, 1e-9);
 
-  CartesianLayout sideways = layout_of(2);
+  CartesianLayout sideways = cartesian_layout(2, 0, 10);
   sideways.horizontal = true;
   sideways.primary.horizontal = true;
   std::vector<ErrorBarMark> horizontal_marks;
@@ -339,9 +325,9 @@ TEST(LineSeriesDraw, PointsCollectTheirErrorBars) {
 TEST(LineSeriesDraw, SeriesWithoutValuesAndBarChartsDrawNothing) {
   ChartKindsFixture f;
   model::ChartSeries empty = series_of({std::nullopt, std::nullopt});
-  draw(f, chart_of(Kind::LineMarkers, {empty}), layout_of(2));
-  draw(f, chart_of(Kind::ColumnClustered, {series_of({1, 2})}), layout_of(2));
-  draw(f, chart_of(Kind::Stock, {series_of({1, 2}), series_of({2, 3})}), layout_of(2));
+  draw(f, chart_of(Kind::LineMarkers, {empty}), cartesian_layout(2, 0, 10));
+  draw(f, chart_of(Kind::ColumnClustered, {series_of({1, 2})}), cartesian_layout(2, 0, 10));
+  draw(f, chart_of(Kind::Stock, {series_of({1, 2}), series_of({2, 3})}), cartesian_layout(2, 0, 10));
   EXPECT_TRUE(f.recorder.calls.empty());
 }
 
@@ -350,7 +336,7 @@ TEST(LineSeriesDraw, PointsAndMarkersChargeTheMarkBudget) {
   f.state.chart_mark_budget.remaining = 4;
   // Three points and one marker fit; the second marker is refused, and the
   // later series is not drawn.
-  draw(f, chart_of(Kind::LineMarkers, {series_of({1, 2, 3}), series_of({1})}), layout_of(3));
+  draw(f, chart_of(Kind::LineMarkers, {series_of({1, 2, 3}), series_of({1})}), cartesian_layout(3, 0, 10));
   EXPECT_EQ(f.recorder.count(DrawCall::StrokePath), 1u);
   EXPECT_EQ(f.recorder.count(DrawCall::FillPath), 1u);
   EXPECT_EQ(f.state.chart_mark_budget.remaining, 0u);

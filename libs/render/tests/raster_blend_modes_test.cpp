@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "gradient_extension.hpp"
 #include "vantrel/render/raster_context.hpp"
 
 namespace vantrel::render {
@@ -121,18 +122,7 @@ Px red_to_blue(double t) {
   return {255 - blue, 0, blue, 255};
 }
 
-// The parameter of a gradient running 0..1 over one period after extension.
-double extended(double t, Extend extend) {
-  switch (extend) {
-    case Extend::Pad: return std::fmin(std::fmax(t, 0.0), 1.0);
-    case Extend::Repeat: return t - std::floor(t);
-    case Extend::Reflect: {
-      const double u = t - 2 * std::floor(t / 2);
-      return u > 1 ? 2 - u : u;
-    }
-  }
-  return t;
-}
+using gradient_test::extended;
 
 const std::vector<ColorStop> RED_BLUE{{0, RED}, {1, BLUE}};
 

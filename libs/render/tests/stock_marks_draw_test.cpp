@@ -13,6 +13,7 @@
 namespace vantrel::render {
 namespace {
 
+using chart_test::cartesian_layout;
 using chart_test::chart_of;
 using chart_test::ChartKindsFixture;
 using chart_test::expect_near;
@@ -25,21 +26,6 @@ using testing::RecordedCall;
 using Kind = model::PlotKind;
 
 constexpr model::PackedColor DARK = model::pack_rgba(64, 64, 64, 255);
-
-// A 100 x 100 plot with a value axis of 0..10 (value v at y = 100 - 10 v)
-// and n category slots of 100 / n.
-CartesianLayout layout_of(std::size_t n) {
-  CartesianLayout layout;
-  layout.plot = core::Rect{0, 0, 100, 100};
-  layout.primary.minimum = 0;
-  layout.primary.maximum = 10;
-  layout.primary.range = 10;
-  layout.primary.plot = layout.plot;
-  layout.category_count = n;
-  layout.slot = 100.0 / static_cast<double>(n);
-  layout.baseline = layout.primary(0);
-  return layout;
-}
 
 void draw(ChartKindsFixture& f, const model::Chart& chart, const CartesianLayout& layout) {
   ChartDrawContext context = f.context(chart, layout.plot);
@@ -56,7 +42,7 @@ TEST(StockMarksDraw, HighLowLinesAndCloseTicksWithoutEnoughSeriesForBars) {
   chart.up_down_bars = true;
   chart.show_values = true;
   ChartKindsFixture f;
-  draw(f, chart, layout_of(2));
+  draw(f, chart, cartesian_layout(2, 0, 10));
   EXPECT_EQ(f.recorder.count(DrawCall::FillRect), 0u);
   EXPECT_EQ(f.recorder.count(DrawCall::FillPath), 0u);  // no markers
   EXPECT_TRUE(f.texts.empty());                          // no labels
@@ -95,7 +81,7 @@ TEST(StockMarksDraw, CloseTickColourRules) {
     model::Chart chart = base;
     chart.series.push_back(c.last);
     ChartKindsFixture f;
-    draw(f, chart, layout_of(1));
+    draw(f, chart, cartesian_layout(1, 0, 10));
     const auto strokes = f.recorder.of(DrawCall::StrokePath);
     ASSERT_EQ(strokes.size(), 2u);
     EXPECT_EQ(packed(*strokes[1]), c.color.value_or(f.series_default(chart, 1)));
@@ -108,7 +94,7 @@ TEST(StockMarksDraw, UpDownBarsWithFourSeries) {
                                               series_of({7, 3, 5})});
   chart.up_down_bars = true;
   ChartKindsFixture f;
-  draw(f, chart, layout_of(4));
+  draw(f, chart, cartesian_layout(4, 0, 10));
   const auto rects = f.recorder.of(DrawCall::FillRect);
   ASSERT_EQ(rects.size(), 3u);
   const double slot = 25;
@@ -145,13 +131,13 @@ TEST(StockMarksDraw, CategoriesWithOneValueOrAMissingEndShowNoBar) {
                                               series_of({std::nullopt, 1}), series_of({std::nullopt, 3})});
   chart.up_down_bars = true;
   ChartKindsFixture f;
-  draw(f, chart, layout_of(2));
+  draw(f, chart, cartesian_layout(2, 0, 10));
   ASSERT_EQ(f.recorder.calls.size(), 1u);
   expect_near(path_points(*f.recorder.calls[0].path)[0], {75, 10});
 }
 
 TEST(StockMarksDraw, ReversedOrderPutsTheFirstCategoryRight) {
-  CartesianLayout layout = layout_of(2);
+  CartesianLayout layout = cartesian_layout(2, 0, 10);
   layout.reversed = true;
   ChartKindsFixture f;
   draw(f, chart_of(Kind::Stock, {series_of({8, std::nullopt}), series_of({2, std::nullopt})}), layout);
@@ -167,7 +153,7 @@ TEST(StockMarksDraw, OnlyStockChartsDrawMarks) {
   ChartKindsFixture f;
   const model::Chart combo = chart_of(Kind::Combo, {a, b});
   ChartDrawContext context = f.context(combo, {0, 0, 100, 100});
-  draw_stock_marks(context, layout_of(2));
+  draw_stock_marks(context, cartesian_layout(2, 0, 10));
   EXPECT_TRUE(f.recorder.calls.empty());
 }
 
@@ -180,7 +166,7 @@ TEST(StockMarksDraw, ManyShortSeriesCostTheirValues) {
   series.push_back(series_of(std::move(long_values)));
   for (int i = 0; i < 9'999; ++i) series.push_back(series_of({static_cast<double>(i % 10)}));
   const model::Chart chart = chart_of(Kind::Stock, std::move(series));
-  CartesianLayout layout = layout_of(100'000);
+  CartesianLayout layout = cartesian_layout(100'000, 0, 10);
   ChartKindsFixture f;
   for (int frame = 0; frame < 100; ++frame) {
     ChartDrawContext context = f.context(chart, layout.plot);

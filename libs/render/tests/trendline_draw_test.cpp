@@ -12,6 +12,7 @@
 namespace vantrel::render {
 namespace {
 
+using chart_test::cartesian_layout;
 using chart_test::chart_of;
 using chart_test::ChartKindsFixture;
 using chart_test::expect_near;
@@ -21,21 +22,8 @@ using chart_test::series_of;
 using testing::RecordedCall;
 using Kind = model::PlotKind;
 
-// A plot of `width` x 100 with a value axis of lo..hi, n category slots and,
-// for scatter charts, an x scale.
-CartesianLayout layout_of(std::size_t n, double lo, double hi, bool horizontal = false, double width = 100) {
-  CartesianLayout layout;
-  layout.horizontal = horizontal;
-  layout.plot = core::Rect{0, 0, width, 100};
-  layout.primary = ValueAxisMapping{false, 10, lo, hi, hi - lo, layout.plot, horizontal};
-  layout.category_count = n;
-  layout.slot = (horizontal ? 100 : width) / static_cast<double>(n);
-  layout.baseline = layout.primary(0);
-  return layout;
-}
-
 CartesianLayout scatter_layout(double xmin, double xmax, double lo, double hi, std::size_t n) {
-  CartesianLayout layout = layout_of(n, lo, hi);
+  CartesianLayout layout = cartesian_layout(n, lo, hi);
   layout.x_scale = ScatterXScale{xmin, xmax, 1, xmax - xmin};
   return layout;
 }
@@ -74,7 +62,7 @@ TEST(TrendlineDraw, ColoursCycleByPositionAndStrokesAreDashed) {
   series.trendlines[1].period = 200;
   const model::Chart chart = chart_of(Kind::Line, {series});
   ChartKindsFixture f;
-  draw_trends(f, chart, layout_of(4, 0, 5));
+  draw_trends(f, chart, cartesian_layout(4, 0, 5));
   const auto drawn = strokes(f);
   ASSERT_EQ(drawn.size(), 4u);
   const std::vector<model::PackedColor> expected = {
@@ -101,7 +89,7 @@ TEST(TrendlineDraw, TheRedColourIsTheSecondAndTheNinthTrendlineIsIgnored) {
   model::ChartSeries series = series_of({1, 2, 3, 4});
   series.trendlines.assign(9, trendline_of(model::TrendlineKind::Linear));
   ChartKindsFixture f;
-  draw_trends(f, chart_of(Kind::Line, {series}), layout_of(4, 0, 5));
+  draw_trends(f, chart_of(Kind::Line, {series}), cartesian_layout(4, 0, 5));
   const auto drawn = strokes(f);
   ASSERT_EQ(drawn.size(), 8u);
   EXPECT_EQ(packed(*drawn[1]), model::pack_rgba(0xB0, 0x30, 0x30, 0xFF));
@@ -239,7 +227,7 @@ TEST(TrendlineDraw, LabelSizesAndStacking) {
                        trendline_of(model::TrendlineKind::Linear, true)};
   ChartKindsFixture f;
   // A wide plot: 0.72 of it does not cut the width.
-  draw_trends(f, chart_of(Kind::Line, {series}), layout_of(3, 0, 20, false, 200), 12);
+  draw_trends(f, chart_of(Kind::Line, {series}), cartesian_layout(3, 0, 20, false, 200), 12);
   ASSERT_EQ(f.texts.size(), 2u);
   EXPECT_EQ(f.texts[0].text, "y = 2x + 10");
   const double h = 1.3 * 12 + 2;
@@ -255,7 +243,7 @@ TEST(TrendlineDraw, LabelSizesAndStacking) {
   // A narrow plot caps the width at 0.72 of it; R² adds a line.
   series.trendlines = {both};
   ChartKindsFixture g;
-  draw_trends(g, chart_of(Kind::Line, {series}), layout_of(3, 0, 20, false, 100), 12);
+  draw_trends(g, chart_of(Kind::Line, {series}), cartesian_layout(3, 0, 20, false, 100), 12);
   ASSERT_EQ(g.texts.size(), 1u);
   EXPECT_EQ(g.texts[0].text, "y = 2x + 10\nR\u00b2 = 1");
   EXPECT_NEAR(g.texts[0].box.width(), 72, 1e-9);
@@ -265,7 +253,7 @@ TEST(TrendlineDraw, LabelSizesAndStacking) {
   // the taller box rather than onto its second line.
   series.trendlines = {both, trendline_of(model::TrendlineKind::Linear, true)};
   ChartKindsFixture m;
-  draw_trends(m, chart_of(Kind::Line, {series}), layout_of(3, 0, 20, false, 200), 12);
+  draw_trends(m, chart_of(Kind::Line, {series}), cartesian_layout(3, 0, 20, false, 200), 12);
   ASSERT_EQ(m.texts.size(), 2u);
   const core::Rect& tall = m.texts[0].box;
   const core::Rect& short_box = m.texts[1].box;
@@ -283,7 +271,7 @@ TEST(TrendlineDraw, LineCharacterCounts) {
 TEST(TrendlineDraw, HorizontalBarChartsPutValuesAlongX) {
   model::ChartSeries series = series_of({2, 4, 6});
   series.trendlines = {trendline_of(model::TrendlineKind::Linear)};
-  CartesianLayout layout = layout_of(3, -10, 10, true);  // x = 50 + 5 v
+  CartesianLayout layout = cartesian_layout(3, -10, 10, true);  // x = 50 + 5 v
   layout.reversed = true;
   ChartKindsFixture f;
   draw_trends(f, chart_of(Kind::BarClustered, {series}), layout);
@@ -315,7 +303,7 @@ TEST(ErrorBarDraw, BarsCollectTheirMarksAndAllAreOneStroke) {
     model::ChartSeries plain = series_of({30});
     const model::Chart chart =
         chart_of(c.horizontal ? Kind::BarClustered : Kind::ColumnClustered, {series, plain, series});
-    const CartesianLayout layout = layout_of(1, 0, 100, c.horizontal);
+    const CartesianLayout layout = cartesian_layout(1, 0, 100, c.horizontal);
     ChartKindsFixture f;
     ChartDrawContext context = f.context(chart, layout.plot, 10);
     std::vector<ErrorBarMark> marks;
@@ -362,7 +350,7 @@ TEST(ErrorBarDraw, NegativeBarsMeasureFromTheirStartAndStackedBarsFromTheirSums)
   low.error_bars = bars;
   model::ChartSeries top = series_of({3});
   top.error_bars = bars;
-  const CartesianLayout layout = layout_of(1, -10, 10);  // y = 50 - 5 v
+  const CartesianLayout layout = cartesian_layout(1, -10, 10);  // y = 50 - 5 v
   ChartKindsFixture f;
   const model::Chart stacked = chart_of(Kind::ColumnStacked, {top, low, top});
   ChartDrawContext context = f.context(stacked, layout.plot, 10);

@@ -17,21 +17,10 @@ namespace {
 
 using Kind = model::PlotKind;
 using TK = model::TrendlineKind;
-
-model::ChartSeries series(std::string name, std::vector<std::optional<double>> values) {
-  model::ChartSeries s;
-  s.name = std::move(name);
-  s.values = std::move(values);
-  return s;
-}
+using chart_sheet::series;
 
 model::Chart chart(Kind kind, std::string title, std::vector<model::ChartSeries> list) {
-  model::Chart c = model::default_chart();
-  c.plot_kind = kind;
-  c.title = std::move(title);
-  c.series = std::move(list);
-  c.categories = {"A", "B", "C", "D", "E", "F"};
-  return c;
+  return chart_sheet::chart(kind, std::move(title), std::move(list), {"A", "B", "C", "D", "E", "F"});
 }
 
 model::ChartTrendline trendline(TK kind, bool equation, bool r_squared) {
