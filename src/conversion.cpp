@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "file_io.hpp"
 #include "limits.hpp"
@@ -40,11 +42,13 @@ bool valid_side(double points) { return std::isfinite(points) && points > 0; }
 
 // Checks 13 to 15 of one drawn slide (encoding it), then its file and
 // progress line; returns 0 or the exit code of the failure it printed.
-int write_slide(const SlideOutcome& outcome, std::size_t index, std::size_t total,
-                const std::filesystem::path& output, const ConversionSteps& steps, Manifest& manifest) {
+// The slide's pixels go back to the renderer once encoded.
+int write_slide(SlideOutcome& outcome, std::size_t index, std::size_t total, const std::filesystem::path& output,
+                const ConversionSteps& steps, Manifest& manifest) {
   const std::size_t number = index + 1;
   if (outcome.render_failed) return fail(vantrel::core::format("Slide {} failed to render", number));
   const std::vector<std::uint8_t> png = steps.encode_slide(outcome.slide, index);
+  vantrel::render::hand_back_slide_pixels(std::move(outcome.slide.pixels));
   if (png.empty()) return fail(vantrel::core::format("Slide {} failed to encode", number));
   const std::string name = vantrel::core::format("slide_{:04}.png", number);
   if (const std::error_code error = steps.write_slide_file(output / name, png, index))
@@ -61,7 +65,7 @@ int convert_slides_here(const vantrel::model::Presentation& presentation,
                         PoolStats& stats) {
   const std::size_t total = presentation.slides.size();
   for (std::size_t i = first; i < total; ++i) {
-    const SlideOutcome outcome = draw_slide_job(presentation, i, options, steps);
+    SlideOutcome outcome = draw_slide_job(presentation, i, options, steps);
     if (outcome.fonts.own_changes > 0) ++stats.slides_changing_fonts;
     if (const int code = write_slide(outcome, i, total, output, steps, manifest)) return code;
   }
@@ -95,6 +99,24 @@ int convert_slides_ahead(SlidePool& pool, const vantrel::model::Presentation& pr
     if (const int code = write_slide(outcome, i, total, output, steps, manifest)) return code;
   }
   return 0;
+}
+
+// Catalogues the installed fonts on a thread of its own while the package is
+// read, when the process may use a second core. The catalogue is the same
+// whenever it is made; a scan that fails here is made again, and fails where
+// it would have, at the first font lookup of a slide.
+std::jthread scan_fonts_early(const ConversionSteps& steps) {
+  if (steps.drawing_workers() == 0) return {};
+  try {
+    return std::jthread([] {
+      try {
+        vantrel::fonts::init_system_font_scan(vantrel::fonts::font_db());
+      } catch (...) {
+      }
+    });
+  } catch (const std::system_error&) {
+    return {};
+  }
 }
 
 // Ends the process at once with the code: workers may still be drawing
@@ -157,6 +179,7 @@ int convert(const std::filesystem::path& input, const std::filesystem::path& out
   bool has_entry = false;
   if (const std::error_code error = steps.list_output_directory(output, has_entry)) return fail(error.message());
   if (has_entry) return fail("Output directory must be empty");
+  const std::jthread font_scan = scan_fonts_early(steps);
 
   std::vector<std::uint8_t> bytes;
   bool too_large = false;

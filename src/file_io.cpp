@@ -20,6 +20,10 @@ namespace {
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
 constexpr std::size_t READ_CHUNK = 1 << 20;
+// The read that looks past the size the file's metadata tells: small, since
+// the buffer is cleared before it is read into and the file almost always
+// ends there.
+constexpr std::size_t END_PROBE_BYTES = 4096;
 
 // Closes a descriptor when it leaves scope.
 struct FileDescriptor {
@@ -59,17 +63,19 @@ std::error_code read_whole_file(const std::filesystem::path& path, std::uint64_t
   bytes.clear();
   FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (file.fd < 0) return last_error();
-  // Room for the whole file as its metadata tells, and one more chunk to see
-  // its end, so that reading grows the buffer no further unless it grew.
+  // Room for the whole file as its metadata tells, and a probe to see its
+  // end, so that reading grows the buffer no further unless the file grew.
   struct stat info {};
+  std::size_t expected = 0;
   if (::fstat(file.fd, &info) == 0 && info.st_size >= 0) {
-    const std::uint64_t expected = std::min(static_cast<std::uint64_t>(info.st_size), max_bytes);
-    bytes.reserve(static_cast<std::size_t>(expected) + READ_CHUNK);
+    expected = static_cast<std::size_t>(std::min(static_cast<std::uint64_t>(info.st_size), max_bytes));
+    bytes.reserve(expected + END_PROBE_BYTES);
   }
   for (;;) {
     const std::size_t used = bytes.size();
-    bytes.resize(used + READ_CHUNK);
-    const ssize_t got = ::read(file.fd, bytes.data() + used, READ_CHUNK);
+    const std::size_t chunk = used < expected ? expected - used : used == expected ? END_PROBE_BYTES : READ_CHUNK;
+    bytes.resize(used + chunk);
+    const ssize_t got = ::read(file.fd, bytes.data() + used, chunk);
     if (got < 0) {
       if (errno == EINTR) {
         bytes.resize(used);

@@ -35,10 +35,16 @@ TEST(SlideMemory, ASlideAfterTheFirstTouchesNoFreshPages) {
   long faults = -1;
   std::size_t png_bytes = 0;
   std::thread([&] {
-    for (int warm = 0; warm < 2; ++warm) encode_slide_png(render_slide_guarded(presentation, 0, options));
+    // Encoded, then handed back, as the converter does.
+    for (int warm = 0; warm < 2; ++warm) {
+      RenderedSlide slide = render_slide_guarded(presentation, 0, options);
+      encode_slide_png(slide);
+      hand_back_slide_pixels(std::move(slide.pixels));
+    }
     const long before = thread_minor_faults();
-    const RenderedSlide slide = render_slide_guarded(presentation, 0, options);
+    RenderedSlide slide = render_slide_guarded(presentation, 0, options);
     png_bytes = encode_slide_png(slide).size();
+    hand_back_slide_pixels(std::move(slide.pixels));
     faults = thread_minor_faults() - before;
   }).join();
   EXPECT_GT(png_bytes, 0u);

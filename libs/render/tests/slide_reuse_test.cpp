@@ -1,6 +1,7 @@
-// Tests that a thread's reused canvas memory never shows through: a slide
-// drawn after other slides (or after a faulted one) gives the same bytes as
-// the slide drawn alone on a fresh thread; and that the per-thread count of
+// Tests that reused canvas memory never shows through: a slide drawn after
+// other slides, into a buffer handed back by another thread, or after a
+// faulted slide that left its canvas half drawn, gives the same bytes as the
+// slide drawn alone on a fresh thread; and that the per-thread count of
 // faulted slides counts the calling thread's slides only.
 #include <gtest/gtest.h>
 
@@ -58,6 +59,15 @@ SlidePixels faulting_step(SlideRenderState&, const model::Presentation&, const m
   core::internal_fault("drawing failed");
 }
 
+// Paints the slide's canvas opaque red, then faults with the canvas open.
+SlidePixels faulting_with_canvas_step(SlideRenderState& state, const model::Presentation&, const model::Slide&,
+                                      std::size_t, const RenderOptions&) {
+  RasterContext canvas(480, 270, state.raster_resources);
+  canvas.set_paint(SolidPaint{ColorF{1, 0, 0, 1}});
+  canvas.fill_rect(core::Rect{0, 0, 480, 270});
+  core::internal_fault("drawing failed");
+}
+
 TEST(SlideReuse, ASlideDrawsTheSameBytesWhateverItsThreadDrewBefore) {
   const model::Presentation presentation = two_slides();
   const RenderOptions options = transparent_page();
@@ -65,7 +75,8 @@ TEST(SlideReuse, ASlideDrawsTheSameBytesWhateverItsThreadDrewBefore) {
   ASSERT_EQ(alone.size(), std::size_t{480} * 270 * 4);
   ASSERT_EQ(alone[3], 0) << "the corner of the second slide is transparent";
 
-  std::vector<std::uint8_t> after_other, again, after_fault;
+  std::vector<std::uint8_t> after_other, again, after_fault, after_open_canvas, after_hand_back;
+  std::vector<std::uint8_t> red;
   std::thread([&] {
     render_slide_guarded(presentation, 0, options);
     after_other = render_slide_guarded(presentation, 1, options).pixels;
@@ -74,10 +85,20 @@ TEST(SlideReuse, ASlideDrawsTheSameBytesWhateverItsThreadDrewBefore) {
     testsupport::LogCapture log;
     render_slide_with_guard(presentation, 0, options, faulting_step);
     after_fault = render_slide_guarded(presentation, 1, options).pixels;
+    render_slide_with_guard(presentation, 0, options, faulting_with_canvas_step);
+    after_open_canvas = render_slide_guarded(presentation, 1, options).pixels;
+    red = render_slide_guarded(presentation, 0, options).pixels;
   }).join();
+  // The red slide's buffer, handed back from this thread, is drawn into by
+  // another thread's next canvas of its size.
+  ASSERT_EQ(red[0], 255);
+  hand_back_slide_pixels(std::move(red));
+  std::thread([&] { after_hand_back = render_slide_guarded(presentation, 1, options).pixels; }).join();
   EXPECT_EQ(after_other, alone);
   EXPECT_EQ(again, alone);
   EXPECT_EQ(after_fault, alone);
+  EXPECT_EQ(after_open_canvas, alone);
+  EXPECT_EQ(after_hand_back, alone);
 }
 
 TEST(SlideReuse, TheThreadCountOfFaultedSlidesIsTheCallingThreads) {

@@ -23,6 +23,10 @@ constexpr std::size_t BYTES_PER_PIXEL = 4;
 // Fewer rows equal to the row above than this stay with the compressor: a
 // block of their own would cost more than it saves.
 constexpr std::size_t MIN_REPEATED_ROWS = 8;
+// Filtered bytes compressed by one compressor call at most: the filtered
+// rows and the compressor's output stay about this size however large the
+// image, at the cost of the matches a band cannot take from the one before.
+constexpr std::size_t MAX_COMPRESSED_BAND_BYTES = std::size_t{1} << 20;
 constexpr std::uint32_t ADLER_MODULUS = 65521;
 
 void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -160,6 +164,14 @@ void filter_scanlines(const RowSource& source, std::size_t first, std::size_t ro
   }
 }
 
+// Rows first..first+rows for the compressor, as bands of at most
+// MAX_COMPRESSED_BAND_BYTES filtered bytes (one row at least).
+void push_compressed_rows(std::vector<Band>& bands, std::size_t first, std::size_t rows, std::size_t row_bytes) {
+  const std::size_t band_rows = std::max<std::size_t>(1, MAX_COMPRESSED_BAND_BYTES / (row_bytes + 1));
+  for (std::size_t done = 0; done < rows; done += band_rows)
+    bands.push_back({first + done, std::min(band_rows, rows - done), false});
+}
+
 // The image's rows as bands; a single band of compressed rows when the
 // filter cannot make zero rows.
 std::vector<Band> row_bands(const RowSource& source, std::size_t height, PngFilter filter) {
@@ -174,14 +186,14 @@ std::vector<Band> row_bands(const RowSource& source, std::size_t height, PngFilt
     if (y > 0)
       while (end < height && std::memcmp(data + end * row_bytes, data + (end - 1) * row_bytes, row_bytes) == 0) ++end;
     if (end - y >= MIN_REPEATED_ROWS) {
-      if (y > open) bands.push_back({open, y - open, false});
+      push_compressed_rows(bands, open, y - open, row_bytes);
       bands.push_back({y, end - y, true});
       open = y = end;
     } else {
       y = std::max(end, y + 1);
     }
   }
-  if (height > open) bands.push_back({open, height - open, false});
+  push_compressed_rows(bands, open, height - open, row_bytes);
   return bands;
 }
 

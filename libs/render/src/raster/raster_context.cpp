@@ -17,7 +17,7 @@
 #include "cairo_paint.hpp"
 #include "device_path.hpp"
 #include "glyph_masks.hpp"
-#include "huge_pages.hpp"
+#include "slide_buffers.hpp"
 #include "unpremultiply.hpp"
 #include "vantrel/core/fault.hpp"
 #include "vantrel/core/format.hpp"
@@ -225,14 +225,11 @@ struct Layer {
 
 }  // namespace
 
-// The canvas surface of the last context that ended, kept for the next one,
-// and the converted image paints, kept across the thread's contexts.
+// The converted image paints, kept across the thread's contexts. A context
+// made with resources is a slide canvas: it draws into a kept slide buffer
+// and gives its buffer back when it ends without handing its pixels out.
 struct RasterResources {
-  cairo_surface_t* surface = nullptr;
   raster::ImageSurfaceCache images;
-  ~RasterResources() {
-    if (surface != nullptr) cairo_surface_destroy(surface);
-  }
 };
 
 std::shared_ptr<RasterResources> make_raster_resources() { return std::make_shared<RasterResources>(); }
@@ -240,6 +237,9 @@ std::shared_ptr<RasterResources> make_raster_resources() { return std::make_shar
 struct RasterContext::Impl {
   std::uint16_t width = 1;
   std::uint16_t height = 1;
+  std::size_t stride = 0;
+  // The canvas pixels, drawn into by cairo.
+  std::vector<std::uint8_t> buffer;
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
   core::Affine transform;
@@ -257,42 +257,39 @@ struct RasterContext::Impl {
   Impl(std::uint16_t w, std::uint16_t h, std::shared_ptr<RasterResources> lent)
       : width(std::max<std::uint16_t>(w, 1)),
         height(std::max<std::uint16_t>(h, 1)),
+        stride(static_cast<std::size_t>(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width))),
         resources(std::move(lent)),
         images(resources ? resources->images : own_images) {
-    cairo_surface_t* kept = reused_surface();
-    surface = kept != nullptr ? kept : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (kept == nullptr)
-      raster::advise_huge_pages(cairo_image_surface_get_data(surface),
-                                static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) * height);
+    const std::size_t size = stride * height;
+    if (resources) {
+      buffer = raster::take_slide_buffer(size);
+    } else {
+      buffer.assign(size, 0);
+    }
+    surface = cairo_image_surface_create_for_data(buffer.data(), CAIRO_FORMAT_ARGB32, width, height,
+                                                  static_cast<int>(stride));
     cr = cairo_create(surface);
     check();
-    if (kept != nullptr) {
-      // Clearing the whole surface without a clip also marks it clear, as
-      // cairo marks a fresh surface.
-      cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-      cairo_paint(cr);
-      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-      check();
-    }
+    // A kept buffer holds an earlier slide's pixels. Clearing the whole
+    // surface without a clip also marks it clear, as cairo marks a surface
+    // it allocates itself.
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    check();
   }
-  ~Impl() {
-    cairo_destroy(cr);
-    if (resources && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-      if (resources->surface != nullptr) cairo_surface_destroy(resources->surface);
-      resources->surface = surface;
-    } else {
-      cairo_surface_destroy(surface);
-    }
-  }
+  ~Impl() { release_surface(); }
 
-  // The resources' surface when it has this context's size; taken out of
-  // them, so that two live contexts never share one.
-  cairo_surface_t* reused_surface() {
-    if (!resources || resources->surface == nullptr) return nullptr;
-    cairo_surface_t* kept = std::exchange(resources->surface, nullptr);
-    if (cairo_image_surface_get_width(kept) == width && cairo_image_surface_get_height(kept) == height) return kept;
-    cairo_surface_destroy(kept);
-    return nullptr;
+  // Ends cairo's use of the buffer; a slide canvas gives back a buffer it
+  // did not hand out.
+  void release_surface() {
+    if (surface == nullptr) return;
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    cr = nullptr;
+    surface = nullptr;
+    if (resources) raster::keep_slide_buffer(std::move(buffer));
   }
 
   void check() const {
@@ -586,22 +583,32 @@ struct RasterContext::Impl {
     cairo_surface_destroy(coverage);
   }
 
-  std::vector<std::uint8_t> pixels() const {
+  void check_finishable() const {
     if (!layers.empty())
       core::internal_fault(core::format("raster context: finished with {} layers open", layers.size()));
+    if (surface == nullptr) core::internal_fault("raster context: its pixels were already handed out");
+  }
+
+  std::vector<std::uint8_t> pixels() const {
+    check_finishable();
     cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
-    // Reserved before it is written, so that a first slide's pixels can
-    // take huge pages.
-    const std::size_t size = std::size_t{width} * height * 4;
-    std::vector<std::uint8_t> out;
-    out.reserve(size);
-    raster::advise_huge_pages(out.data(), size);
-    out.resize(size);
+    std::vector<std::uint8_t> out(std::size_t{width} * height * 4);
     for (std::size_t y = 0; y < height; ++y)
-      raster::argb_to_rgba_row(reinterpret_cast<const std::uint32_t*>(data + y * stride),
+      raster::argb_to_rgba_row(reinterpret_cast<const std::uint32_t*>(buffer.data() + y * stride),
                                out.data() + y * width * 4, width);
+    return out;
+  }
+
+  // The canvas buffer itself, converted in place; the rows of an ARGB32
+  // surface are packed, four bytes a pixel.
+  std::vector<std::uint8_t> take_pixels() {
+    check_finishable();
+    cairo_surface_flush(surface);
+    std::vector<std::uint8_t> out = std::move(buffer);
+    release_surface();
+    for (std::size_t y = 0; y < height; ++y)
+      raster::argb_to_rgba_row(reinterpret_cast<const std::uint32_t*>(out.data() + y * stride),
+                               out.data() + y * stride, width);
     return out;
   }
 };
@@ -652,5 +659,6 @@ void RasterContext::pop_layer() {
 std::size_t RasterContext::layer_depth() const { return impl_->layers.size(); }
 void RasterContext::set_observer(RasterObserver* observer) { impl_->observer = observer; }
 std::vector<std::uint8_t> RasterContext::finish() const { return impl_->pixels(); }
+std::vector<std::uint8_t> RasterContext::take_pixels() { return impl_->take_pixels(); }
 
 }  // namespace vantrel::render

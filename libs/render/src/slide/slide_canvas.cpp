@@ -56,7 +56,7 @@ SlideCanvas create_slide_canvas(double slide_width, double slide_height, const R
 SlidePixels finish_slide_pixmap(SlideCanvas&& canvas) {
   if (canvas.context.layer_depth() != 0) core::internal_fault("some layers haven't been popped yet");
   SlidePixels result;
-  result.pixels = canvas.context.finish();
+  result.pixels = canvas.context.take_pixels();
   result.width = canvas.width;
   result.height = canvas.height;
   return result;

@@ -49,6 +49,9 @@ inline constexpr std::size_t IMAGE_SURFACE_CACHE_BYTES = std::size_t{16} << 20;
 
 // Largest canvas side in pixels; every side fits the rasterizer's 16-bit sizes.
 inline constexpr std::uint32_t MAX_CANVAS_SIDE = 16000;
+// Pixel buffers of encoded slides kept for the next slides' canvases: one
+// drawn ahead and one being drawn cover a driver with one drawing worker.
+inline constexpr std::size_t MAX_KEPT_SLIDE_BUFFERS = 2;
 
 // ---- end of slide job and pipeline ----
 

@@ -216,7 +216,8 @@ struct RasterObserver {
   std::function<void(const DrawEvent&)> on_call;
 };
 
-// What one thread's contexts reuse; not shared between threads.
+// What one thread's slide canvases reuse (the converted image paints); not
+// shared between threads.
 struct RasterResources;
 std::shared_ptr<RasterResources> make_raster_resources();
 
@@ -224,7 +225,9 @@ class RasterContext {
  public:
   // A transparent canvas of the given size (each side at least 1).
   RasterContext(std::uint16_t width, std::uint16_t height);
-  // The same, on a surface lent by the resources (null: a fresh surface).
+  // A slide canvas: drawn into a kept slide buffer (see
+  // hand_back_slide_pixels) with the resources' image paints; null
+  // resources make a plain canvas as above.
   RasterContext(std::uint16_t width, std::uint16_t height, std::shared_ptr<RasterResources> resources);
   ~RasterContext();
   RasterContext(RasterContext&&) noexcept;
@@ -263,6 +266,9 @@ class RasterContext {
 
   // The canvas as premultiplied RGBA8; every pushed layer must be popped.
   std::vector<std::uint8_t> finish() const;
+  // The same pixels, converted in the canvas's own memory and handed out
+  // without a copy; the context draws nothing after it.
+  std::vector<std::uint8_t> take_pixels();
 
  private:
   struct Impl;

@@ -18,4 +18,10 @@ struct RenderedSlide {
   std::pair<double, double> content_max{0, 0};
 };
 
+// Hands a drawn slide's pixel buffer back once the caller is done with it
+// (encoded and written): a later slide of the same size draws into it
+// instead of mapping fresh memory. Any thread may hand back; the buffer's
+// bytes are never shown again, a canvas drawn into it starts clear.
+void hand_back_slide_pixels(std::vector<std::uint8_t>&& pixels);
+
 }  // namespace vantrel::render
