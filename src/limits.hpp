@@ -10,8 +10,8 @@ inline constexpr std::uint64_t MAX_INPUT_BYTES = 268'435'456;
 // Most slides a presentation may have.
 inline constexpr std::size_t MAX_SLIDES = 2000;
 // Worker threads that draw slides ahead of the main thread, when the
-// process may use two cores or more.
-inline constexpr std::size_t DRAWING_WORKERS = 1;
+// process may use that many cores or more (one on two cores).
+inline constexpr std::size_t DRAWING_WORKERS = 2;
 // Allocator heaps (glibc arenas) of a run with workers: one, shared with the
 // main thread, so that freed slide-sized blocks are kept and reused.
 inline constexpr int HEAP_ARENAS_WITH_WORKERS = 1;

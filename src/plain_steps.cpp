@@ -11,7 +11,8 @@ namespace {
 void keep_loaded(vantrel::pptx::LoadedPresentation&) {}
 
 std::vector<std::uint8_t> encode_png(const vantrel::render::RenderedSlide& slide, std::size_t) {
-  return vantrel::render::encode_slide_png(slide);
+  static const std::size_t threads = encoding_threads();
+  return vantrel::render::encode_slide_png(slide, threads);
 }
 
 std::error_code write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::size_t) {

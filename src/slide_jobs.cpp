@@ -66,12 +66,21 @@ SlideOutcome draw_slide_job(const vantrel::model::Presentation& presentation, st
   return outcome;
 }
 
-std::size_t drawing_workers() {
+namespace {
+
+// Cores the process may run on; 1 when that cannot be told.
+std::size_t usable_cores() {
   cpu_set_t set;
   CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof(set), &set) != 0) return 0;
-  return CPU_COUNT(&set) >= 2 ? DRAWING_WORKERS : 0;
+  if (sched_getaffinity(0, sizeof(set), &set) != 0) return 1;
+  return static_cast<std::size_t>(std::max(CPU_COUNT(&set), 1));
 }
+
+}  // namespace
+
+std::size_t drawing_workers() { return std::min(DRAWING_WORKERS, usable_cores() - 1); }
+
+std::size_t encoding_threads() { return usable_cores(); }
 
 struct SlidePool::Shared {
   const vantrel::model::Presentation& presentation;

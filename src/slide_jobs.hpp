@@ -73,11 +73,15 @@ class SlidePool {
   std::unique_ptr<Shared> shared_;
 };
 
-// Worker threads that draw ahead of the main thread: one when the process
-// may use two cores or more, else none. One worker overlaps drawing with
-// encoding and writing at about the memory of one thread (the worker holds
-// the drawing state, the main thread only the encoder's); every further
-// worker adds a whole drawing state (canvas, layers, per-thread caches).
+// Worker threads that draw ahead of the main thread: DRAWING_WORKERS, at
+// most one fewer than the cores the process may use, none on one core.
+// Drawing is most of a slide's time once the main thread compresses on
+// every core; each worker adds a whole drawing state (canvas, layers,
+// per-thread caches), so a few workers keep memory near that of one thread.
 std::size_t drawing_workers();
+
+// Threads that compress one slide's PNG at once: one per core the process
+// may use.
+std::size_t encoding_threads();
 
 }  // namespace ordune

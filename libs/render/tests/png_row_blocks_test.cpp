@@ -1,6 +1,7 @@
-// Tests of the PNG writer's repeated-row blocks: images made of bands of
-// repeated and varied rows decode to exactly their pixels under every filter
-// that writes such blocks, and compressed streams are joined bit-exactly at
+// Tests of the PNG writer's bands: images made of bands of repeated and
+// varied rows decode to exactly their pixels under every filter that writes
+// such blocks, large images compressed band by band on several threads make
+// the file of one thread, and compressed streams are joined bit-exactly at
 // the end of their final block.
 #include <gtest/gtest.h>
 #include <libdeflate.h>
@@ -74,6 +75,26 @@ TEST(WritePngRgba, BandsOfRepeatedRowsDecodeToTheirPixels) {
               << "width " << width << " rows " << pattern << " filter " << static_cast<int>(filter);
         }
     }
+  }
+}
+
+// An image of several megabytes is compressed in bands of at most about a
+// mebibyte, each on any thread: the bands join into one valid stream (spng
+// checks the zlib checksum), and the file is the same on one thread or many.
+TEST(WritePngRgba, ManyBandsMakeOneFileOnAnyThreadCount) {
+  std::string pattern;
+  for (int i = 0; i < 6; ++i) pattern += std::string(300, 'n') + std::string(i * 7, 'r');
+  const std::uint32_t width = 1031;
+  const std::vector<std::uint8_t> rgba = banded_image(width, pattern, 7);
+  const auto height = static_cast<std::uint32_t>(pattern.size());
+  std::vector<std::uint8_t> straight(rgba.size());
+  unpremultiply_rgba(rgba, straight.data());
+  for (const auto filter : {PngFilter::Paeth, PngFilter::Up}) {
+    auto one = write_png_rgba(rgba, width, height, {filter, 4, true, 1});
+    auto four = write_png_rgba(rgba, width, height, {filter, 4, true, 4});
+    ASSERT_TRUE(one && four);
+    EXPECT_EQ(one.value(), four.value()) << "filter " << static_cast<int>(filter);
+    EXPECT_EQ(decoded_pixels(four.value()), straight) << "filter " << static_cast<int>(filter);
   }
 }
 

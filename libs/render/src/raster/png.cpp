@@ -25,7 +25,7 @@ thread_local std::vector<std::uint8_t> padded;
 
 }  // namespace
 
-std::vector<std::uint8_t> encode_slide_png(const RenderedSlide& slide) {
+std::vector<std::uint8_t> encode_slide_png(const RenderedSlide& slide, std::size_t threads) {
   const std::uint64_t w = slide.width;
   const std::uint64_t h = slide.height;
   const std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
@@ -38,8 +38,9 @@ std::vector<std::uint8_t> encode_slide_png(const RenderedSlide& slide) {
     padded.resize(static_cast<std::size_t>(n), 0);
     px = padded;
   }
-  auto encoded = raster::write_png_rgba(px.first(static_cast<std::size_t>(n)), slide.width, slide.height,
-                                        SLIDE_PNG_SETTINGS);
+  raster::PngSettings settings = SLIDE_PNG_SETTINGS;
+  settings.threads = threads;
+  auto encoded = raster::write_png_rgba(px.first(static_cast<std::size_t>(n)), slide.width, slide.height, settings);
   if (!encoded) {
     core::log(core::LogLevel::Error, "vantrel_render::raster", "PNG encode: {}", encoded.error());
     return {};

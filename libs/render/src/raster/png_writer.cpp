@@ -1,6 +1,7 @@
 #include "png_writer.hpp"
 
 #include "deflate_blocks.hpp"
+#include "encoder_jobs.hpp"
 #include "huge_pages.hpp"
 #include "png_filters.hpp"
 #include "raster/unpremultiply.hpp"
@@ -231,10 +232,77 @@ bool whole_stream(const RowSource& source, std::size_t height, PngFilter filter,
   return true;
 }
 
+// The compressor of the calling thread at the level; null when it cannot be
+// allocated.
+libdeflate_compressor* thread_compressor(int level) {
+  if (!state.compressor || state.level != level) {
+    state.compressor.reset(libdeflate_alloc_compressor(level));
+    state.level = level;
+  }
+  return state.compressor.get();
+}
+
+// The adler-32 of two pieces of data joined, from the adler-32 of each and
+// the length of the second.
+std::uint32_t adler_join(std::uint32_t first, std::uint32_t second, std::size_t second_size) {
+  const std::uint64_t s1a = first & 0xFFFFu;
+  const std::uint64_t s2a = first >> 16;
+  const std::uint64_t s1b = second & 0xFFFFu;
+  const std::uint64_t s2b = second >> 16;
+  const std::uint64_t length = second_size % ADLER_MODULUS;
+  const std::uint64_t s1 = (s1a + s1b + ADLER_MODULUS - 1) % ADLER_MODULUS;
+  const std::uint64_t s2 = (s2a + s2b + length * ((s1a + ADLER_MODULUS - 1) % ADLER_MODULUS)) % ADLER_MODULUS;
+  return static_cast<std::uint32_t>((s2 << 16) | s1);
+}
+
+// One band of rows through the filter and the compressor, on any thread:
+// its raw deflate stream, where the stream's final block lies (for any band
+// but the last, whose block is made not final when the bands are joined),
+// and the adler-32 of its scanlines alone.
+struct CompressedBand {
+  bool ok = false;
+  std::vector<std::uint8_t> stream;
+  std::optional<FinalBlock> final_block;
+  std::uint32_t adler = 1;
+  std::size_t size = 0;
+};
+
+CompressedBand compress_band(const RowSource& source, const Band& band, PngFilter filter, int level, bool last) {
+  CompressedBand out;
+  libdeflate_compressor* compressor = thread_compressor(level);
+  if (compressor == nullptr) return out;
+  out.size = band.rows * (source.row_bytes + 1);
+  std::uint8_t* scanlines = state.scanlines.at_least(out.size);
+  filter_scanlines(source, band.first, band.rows, filter, scanlines);
+  out.adler = libdeflate_adler32(1, scanlines, out.size);
+  const std::size_t bound = libdeflate_deflate_compress_bound(compressor, out.size);
+  std::uint8_t* deflated = state.deflated.at_least(bound);
+  const std::size_t n = libdeflate_deflate_compress(compressor, scanlines, out.size, deflated, bound);
+  if (n == 0) return out;
+  out.stream.assign(deflated, deflated + n);
+  if (!last) {
+    out.final_block = find_final_block(out.stream);
+    if (!out.final_block) return out;
+  }
+  out.ok = true;
+  return out;
+}
+
 // The zlib stream with repeated-row bands as zero-row blocks and the other
-// bands compressed one by one; false when a band cannot be joined.
+// bands compressed each on its own, on up to `threads` threads; false when
+// a band cannot be compressed or joined. The bytes do not depend on the
+// thread count.
 bool banded_stream(const RowSource& source, const std::vector<Band>& bands, PngFilter filter, int level,
-                   std::vector<std::uint8_t>& out) {
+                   std::size_t threads, std::vector<std::uint8_t>& out) {
+  std::vector<std::size_t> compressed_bands;
+  for (std::size_t i = 0; i < bands.size(); ++i)
+    if (!bands[i].repeated) compressed_bands.push_back(i);
+  std::vector<CompressedBand> compressed(bands.size());
+  run_encoder_jobs(compressed_bands.size(), threads, [&](std::size_t job) {
+    const std::size_t i = compressed_bands[job];
+    compressed[i] = compress_band(source, bands[i], filter, level, i + 1 == bands.size());
+  });
+
   const std::size_t row_bytes = source.row_bytes;
   const std::uint8_t zero_filter = zero_row_filter(filter);
   out.clear();
@@ -250,23 +318,15 @@ bool banded_stream(const RowSource& source, const std::vector<Band>& bands, PngF
       adler = adler_of_zero_rows(adler, zero_filter, row_bytes, band.rows);
       continue;
     }
-    const std::size_t size = band.rows * (row_bytes + 1);
-    std::uint8_t* scanlines = state.scanlines.at_least(size);
-    filter_scanlines(source, band.first, band.rows, filter, scanlines);
-    adler = libdeflate_adler32(adler, scanlines, size);
-    const std::size_t bound = libdeflate_deflate_compress_bound(state.compressor.get(), size);
-    std::uint8_t* deflated = state.deflated.at_least(bound);
-    const std::size_t n = libdeflate_deflate_compress(state.compressor.get(), scanlines, size, deflated, bound);
-    if (n == 0) return false;
-    const std::span<const std::uint8_t> stream(deflated, n);
+    const CompressedBand& result = compressed[i];
+    if (!result.ok) return false;
+    adler = adler_join(adler, result.adler, result.size);
     // The last band's stream ends the whole, final block and padding
-    // included; any other band's final block is made not final.
+    // included.
     if (last) {
-      put_stream(writer, stream, stream.size() * 8, std::nullopt);
+      put_stream(writer, result.stream, result.stream.size() * 8, std::nullopt);
     } else {
-      const std::optional<FinalBlock> final_block = find_final_block(stream);
-      if (!final_block) return false;
-      put_stream(writer, stream, final_block->end_bit, final_block->header_bit);
+      put_stream(writer, result.stream, result.final_block->end_bit, result.final_block->header_bit);
     }
   }
   writer.flush();
@@ -285,16 +345,12 @@ core::Result<std::vector<std::uint8_t>, std::string> write_png_rgba(std::span<co
   if (rgba.size() / row_bytes < height) return core::make_err(std::string("pixel buffer too short"));
 
   const int level = std::clamp(settings.level, 0, 12);
-  if (!state.compressor || state.level != level) {
-    state.compressor.reset(libdeflate_alloc_compressor(level));
-    state.level = level;
-  }
-  if (!state.compressor) return core::make_err(std::string("cannot allocate the compressor"));
+  if (thread_compressor(level) == nullptr) return core::make_err(std::string("cannot allocate the compressor"));
 
   const RowSource source{rgba, row_bytes, settings.premultiplied};
   const std::vector<Band> bands = row_bands(source, height, settings.filter);
   std::vector<std::uint8_t>& stream = state.stream;
-  const bool banded = bands.size() > 1 && banded_stream(source, bands, settings.filter, level, stream);
+  const bool banded = bands.size() > 1 && banded_stream(source, bands, settings.filter, level, settings.threads, stream);
   if (!banded && !whole_stream(source, height, settings.filter, stream))
     return core::make_err(std::string("compression failed"));
 

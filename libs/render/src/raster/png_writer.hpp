@@ -4,6 +4,7 @@
 // blocks of their own in a few bits a row instead of going through the
 // compressor; the decoded pixels are the same either way.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -24,6 +25,9 @@ struct PngSettings {
   // The pixels are premultiplied; each row is un-premultiplied as it is
   // filtered, so the file holds straight alpha.
   bool premultiplied = false;
+  // Threads that filter and compress the image's bands at once, the calling
+  // thread among them; the file is the same for any count.
+  std::size_t threads = 1;
 };
 
 // Encodes exactly width * height * 4 bytes of RGBA8 (straight unless the

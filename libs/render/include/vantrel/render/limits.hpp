@@ -49,9 +49,12 @@ inline constexpr std::size_t IMAGE_SURFACE_CACHE_BYTES = std::size_t{16} << 20;
 
 // Largest canvas side in pixels; every side fits the rasterizer's 16-bit sizes.
 inline constexpr std::uint32_t MAX_CANVAS_SIDE = 16000;
-// Pixel buffers of encoded slides kept for the next slides' canvases: one
-// drawn ahead and one being drawn cover a driver with one drawing worker.
+// Pixel buffers of encoded slides kept for the next slides' canvases; the
+// buffers of the slides in flight are in use, not kept.
 inline constexpr std::size_t MAX_KEPT_SLIDE_BUFFERS = 2;
+// Helper threads that compress the bands of one PNG beside the thread that
+// encodes it.
+inline constexpr std::size_t MAX_ENCODER_HELPER_THREADS = 7;
 
 // ---- end of slide job and pipeline ----
 
