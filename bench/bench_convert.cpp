@@ -20,6 +20,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vantrel/pptx/read_presentation.hpp"
@@ -69,11 +70,14 @@ Usage usage() {
   return {u.ru_minflt, u.ru_maxrss};
 }
 
-// Renders and encodes one slide as the converter does.
+// Renders and encodes one slide as the converter does on one core, and
+// hands its pixels back.
 std::size_t convert_slide(const model::Presentation& presentation, std::size_t index,
                           const render::RenderOptions& options) {
-  const render::RenderedSlide slide = render::render_slide_guarded(presentation, index, options);
-  return render::encode_slide_png(slide).size();
+  render::RenderedSlide slide = render::render_slide_guarded(presentation, index, options);
+  const std::size_t bytes = render::encode_slide_png(slide).size();
+  render::hand_back_slide_pixels(std::move(slide.pixels));
+  return bytes;
 }
 
 void report(benchmark::State& state, const Usage& before, std::int64_t slides) {
