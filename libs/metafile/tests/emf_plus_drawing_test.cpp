@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "emf_plus_playback.hpp"
 #include "emfplus/emf_plus_drawing.hpp"
 #include "objects/gdi_objects.hpp"
 #include "records/emf_types.hpp"
@@ -22,19 +23,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint32_t FORMAT_32BPP_ARGB = 0x26200A;
 constexpr std::uint16_t UNIT_PIXEL = 2;
-
-// A state and device context after the records, played as one comment that
-// starts with a plus-only header.
-struct Playback {
-  EmfPlusState state = new_emf_plus_state(false, {0, 0}, {0, 0});
-  DeviceContext dc;
-  void play(const std::vector<Bytes>& records) {
-    Bytes all = ts::emf_plus_header(false);
-    for (const Bytes& r : records) all.insert(all.end(), r.begin(), r.end());
-    play_emf_plus_records(state, dc, all);
-  }
-  const PathDraw& path(std::size_t i) const { return std::get<PathDraw>(dc.drawings.at(i)); }
-};
 
 Bytes pen(std::uint8_t id, float width, std::uint32_t argb = 0xFF000000) {
   return ts::emf_plus_object(id, ts::EMF_PLUS_PEN_OBJECT, ts::emf_plus_pen(width, ts::emf_plus_solid_brush(argb)));
@@ -68,7 +56,7 @@ Bytes bitmap_object(std::uint8_t id, std::int32_t width, std::int32_t height, co
 }
 
 TEST(EmfPlusDrawing, FillRectsBrushes) {
-  Playback blue;
+  EmfPlusPlayback blue;
   blue.play({ts::emf_plus_fill_rects(color(0xFF0000FF), {{0, 0, 10, 5}, {20, 0, 10, 5}})});
   ASSERT_EQ(blue.dc.drawings.size(), 2u);
   EXPECT_EQ(blue.path(0).fill, model::pack_rgba(0, 0, 255, 255));
@@ -76,14 +64,14 @@ TEST(EmfPlusDrawing, FillRectsBrushes) {
   expect_near(blue.path(1).segments[2].points[0], 30, 5, "second rectangle's far corner");
   EXPECT_FALSE(blue.path(0).stroke);
 
-  Playback object;
+  EmfPlusPlayback object;
   object.play(
       {brush_object(3, ts::emf_plus_solid_brush(0xFF00FF00)), ts::emf_plus_fill_rects(slot(3), {{0, 0, 1, 1}})});
   ASSERT_EQ(object.dc.drawings.size(), 1u);
   EXPECT_EQ(object.path(0).fill, model::pack_rgba(0, 255, 0, 255));
 
   for (const std::uint32_t id : {64u, 5u, 0xFFFFFFFFu}) {
-    Playback none;
+    EmfPlusPlayback none;
     none.play({brush_object(3, ts::emf_plus_solid_brush(0xFF00FF00)), pen(5, 1),
                ts::emf_plus_fill_rects(slot(id), {{0, 0, 1, 1}})});
     EXPECT_TRUE(none.dc.drawings.empty()) << id;
@@ -91,7 +79,7 @@ TEST(EmfPlusDrawing, FillRectsBrushes) {
 }
 
 TEST(EmfPlusDrawing, FillPolygonCompressedPoints) {
-  Playback compressed;
+  EmfPlusPlayback compressed;
   compressed.play({ts::emf_plus_fill_polygon(color(0xFF000000), {{0, 0}, {10, 0}, {10, 10}}, true)});
   ASSERT_EQ(compressed.dc.drawings.size(), 1u);
   const auto& path = compressed.path(0).segments;
@@ -103,7 +91,7 @@ TEST(EmfPlusDrawing, FillPolygonCompressedPoints) {
   Bytes as_float = ts::emf_plus_fill_polygon(color(0xFF000000), {{0, 0}, {10, 0}, {10, 10}}, true);
   as_float[2] = 0;
   as_float[3] = 0x80;  // colour brush flag only
-  Playback uncompressed;
+  EmfPlusPlayback uncompressed;
   uncompressed.play({as_float});
   EXPECT_TRUE(uncompressed.dc.drawings.empty());
 }
@@ -126,7 +114,7 @@ TEST(EmfPlusDrawing, ArcPath) {
   EXPECT_LT(backwards[1].points[0].y, 25);  // leaves the start upwards
 
   // A pie of sweep 0: centre, start, one degenerate cubic, close.
-  Playback pie;
+  EmfPlusPlayback pie;
   pie.play({pen(1, 1), ts::emf_plus_draw_arc(ts::EMF_PLUS_DRAW_PIE, 1, 0, 0, {0, 0, 100, 50})});
   ASSERT_EQ(pie.dc.drawings.size(), 1u);
   const auto& p = pie.path(0).segments;
@@ -135,7 +123,7 @@ TEST(EmfPlusDrawing, ArcPath) {
   expect_near(p[1].points[0], 100, 25, "start");
   for (const core::Point& q : p[2].points) expect_near(q, 100, 25, "degenerate cubic");
 
-  Playback not_finite;
+  EmfPlusPlayback not_finite;
   not_finite.play({pen(1, 1), ts::emf_plus_draw_arc(ts::EMF_PLUS_DRAW_ARC, 1, NAN, 90, {0, 0, 100, 50}),
                    ts::emf_plus_fill_pie(color(0xFF000000), 0, INFINITY, {0, 0, 100, 50})});
   EXPECT_TRUE(not_finite.dc.drawings.empty());
@@ -162,7 +150,7 @@ TEST(EmfPlusDrawing, CardinalSplines) {
   }
 
   // Through the records: the offset past the list leaves only a move, which draws nothing.
-  Playback p;
+  EmfPlusPlayback p;
   p.play({pen(1, 1), ts::emf_plus_draw_curve(1, 0.5, 1, 2, {{0, 0}, {10, 0}, {20, 10}, {30, 0}, {40, 10}}),
           ts::emf_plus_draw_curve(1, 0.5, 9, 2, {{0, 0}, {10, 0}, {20, 10}, {30, 0}, {40, 10}}),
           ts::emf_plus_draw_curve(1, NAN, 0, 2, {{0, 0}, {10, 0}, {20, 10}}),
@@ -175,7 +163,7 @@ TEST(EmfPlusDrawing, CardinalSplines) {
 }
 
 TEST(EmfPlusDrawing, BeziersLinesAndEllipses) {
-  Playback p;
+  EmfPlusPlayback p;
   p.play({pen(1, 2, 0xFFFF0000),
           ts::emf_plus_draw_beziers(1, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}),
           ts::emf_plus_draw_beziers(1, {}),
@@ -201,7 +189,7 @@ TEST(EmfPlusDrawing, BeziersLinesAndEllipses) {
   EXPECT_TRUE(p.dc.saved_states.empty());
   EXPECT_FALSE(p.dc.clip_polygon);
 
-  Playback wrong_kind;
+  EmfPlusPlayback wrong_kind;
   wrong_kind.play(
       {brush_object(1, ts::emf_plus_solid_brush(0xFF000000)), ts::emf_plus_draw_lines(1, {{0, 0}, {5, 0}})});
   EXPECT_TRUE(wrong_kind.dc.drawings.empty());
@@ -210,7 +198,7 @@ TEST(EmfPlusDrawing, BeziersLinesAndEllipses) {
 TEST(EmfPlusDrawing, PathsRegionsAndTransforms) {
   const std::vector<std::array<float, 2>> triangle{{0, 0}, {10, 0}, {10, 10}};
   const std::vector<std::uint8_t> types{0, 1, 0x81};
-  Playback p;
+  EmfPlusPlayback p;
   p.play({pen(1, 1), ts::emf_plus_object(2, ts::EMF_PLUS_PATH_OBJECT, ts::emf_plus_path(triangle, types)),
           ts::emf_plus_object(3, ts::EMF_PLUS_REGION_OBJECT,
                               ts::emf_plus_region(ts::emf_plus_region_rect(0, 0, 4, 4))),
@@ -228,7 +216,7 @@ TEST(EmfPlusDrawing, PathsRegionsAndTransforms) {
 }
 
 TEST(EmfPlusDrawing, HatchFills) {
-  Playback p;
+  EmfPlusPlayback p;
   p.play({brush_object(1, ts::emf_plus_hatch_brush(6, 0xFF0000FF, 0xFFFF0000)),
           brush_object(2, ts::emf_plus_hatch_brush(5, 0xFF0000FF, 0xFFFF0000)),
           ts::emf_plus_fill_rects(slot(1), {{0, 0, 10, 10}}), ts::emf_plus_fill_rects(slot(2), {{0, 0, 10, 10}})});
@@ -245,7 +233,7 @@ TEST(EmfPlusDrawing, GradientAndTextureFills) {
   gradient.rect = {0, 0, 100, 10};
   ts::EmfPlusLinearGradient singular = gradient;
   singular.matrix = std::array<float, 6>{1, 2, 2, 4, 0, 0};
-  Playback p;
+  EmfPlusPlayback p;
   p.play({brush_object(1, ts::emf_plus_linear_gradient_brush(gradient)),
           brush_object(2, ts::emf_plus_linear_gradient_brush(singular)),
           ts::emf_plus_fill_rects(slot(2), {{0, 0, 100, 10}}), ts::emf_plus_fill_rects(slot(1), {{0, 0, 100, 10}})});
@@ -296,13 +284,13 @@ TEST(EmfPlusDrawing, GradientAndTextureFills) {
 
 TEST(EmfPlusDrawing, Clear) {
   const auto played = [](bool bounds, std::uint32_t argb) {
-    Playback p;
+    EmfPlusPlayback p;
     p.state = new_emf_plus_state(bounds, {10, 20}, {30, 40});
     p.play({ts::emf_plus_floats(ts::EMF_PLUS_SCALE_WORLD_TRANSFORM, 0, {5, 5}),
             ts::emf_plus_floats(ts::EMF_PLUS_SET_CLIP_RECT, 0, {0, 0, 1, 1}), ts::emf_plus_clear(argb)});
     return p;
   };
-  const Playback cleared = played(true, 0xFF00FF00);
+  const EmfPlusPlayback cleared = played(true, 0xFF00FF00);
   ASSERT_EQ(cleared.dc.drawings.size(), 1u);
   const auto& path = cleared.path(0);
   EXPECT_EQ(path.fill, model::pack_rgba(0, 255, 0, 255));
@@ -317,7 +305,7 @@ TEST(EmfPlusDrawing, Clear) {
 TEST(EmfPlusDrawing, BitmapImages) {
   Bytes pixels;
   for (int i = 0; i < 20; ++i) pixels.insert(pixels.end(), {static_cast<std::uint8_t>(i), 0, 0, 255});
-  Playback p;
+  EmfPlusPlayback p;
   p.play({bitmap_object(4, 10, 2, pixels), ts::emf_plus_draw_image(4, UNIT_PIXEL, {-10, 0, 20, 2}, {0, 0, 100, 20}),
           ts::emf_plus_draw_image(4, 1, {-10, 0, 20, 2}, {0, 0, 100, 20}),
           ts::emf_plus_draw_image_points(4, UNIT_PIXEL, {0, 0, 10, 2}, {{10, 10}, {60, 10}, {10, 30}}),
@@ -363,7 +351,7 @@ TEST(EmfPlusDrawing, NestedPictureStretched) {
 
   // Stretched to twice the width and eight times the height: the area grows 16 times, the stroke 4 times.
   const float w = alone->width, h = alone->height;
-  Playback p;
+  EmfPlusPlayback p;
   p.play({ts::emf_plus_object(2, ts::EMF_PLUS_IMAGE_OBJECT, ts::emf_plus_metafile_image(emf)),
           ts::emf_plus_draw_image(2, UNIT_PIXEL, {0, 0, 1, 1}, {100, 0, 2 * w, 8 * h})});
   ASSERT_EQ(p.dc.drawings.size(), 1u);
@@ -386,7 +374,7 @@ TEST(EmfPlusDrawing, NestedPictureKeepsItsClipRectangles) {
   const Bytes image = ts::emf_plus_object(2, ts::EMF_PLUS_IMAGE_OBJECT, ts::emf_plus_metafile_image(emf));
 
   // No rotation: the rectangle is mapped by the replay matrix.
-  Playback kept;
+  EmfPlusPlayback kept;
   kept.play({image, ts::emf_plus_draw_image(2, UNIT_PIXEL, {0, 0, 1, 1}, {10, 0, 2 * w, 2 * h})});
   ASSERT_EQ(kept.dc.drawings.size(), 1u);
   ASSERT_TRUE(kept.path(0).clip);
@@ -397,7 +385,7 @@ TEST(EmfPlusDrawing, NestedPictureKeepsItsClipRectangles) {
   EXPECT_NEAR(r.bottom, 2 * inner.bottom, 1e-4);
 
   // Inside an outer clip the two meet; disjoint ones drop the drawing.
-  Playback outer;
+  EmfPlusPlayback outer;
   outer.dc.clip_rects = std::vector<DeviceRect>{{0, 0, 30, 30}};
   outer.play({image, ts::emf_plus_draw_image(2, UNIT_PIXEL, {0, 0, 1, 1}, {10, 0, 2 * w, 2 * h})});
   ASSERT_EQ(outer.dc.drawings.size(), 1u);
@@ -406,14 +394,14 @@ TEST(EmfPlusDrawing, NestedPictureKeepsItsClipRectangles) {
   EXPECT_NEAR(met.right, 30, 1e-4);
   EXPECT_NEAR(met.bottom, 30, 1e-4);
 
-  Playback disjoint;
+  EmfPlusPlayback disjoint;
   disjoint.dc.clip_rects = std::vector<DeviceRect>{{1000, 1000, 1100, 1100}};
   disjoint.play({image, ts::emf_plus_draw_image(2, UNIT_PIXEL, {0, 0, 1, 1}, {10, 0, 2 * w, 2 * h})});
   EXPECT_TRUE(disjoint.dc.drawings.empty());
   EXPECT_GT(disjoint.dc.dropped_bytes, 0u);
 
   // A rotated replay cannot keep rectangles: the drawing comes without them.
-  Playback rotated;
+  EmfPlusPlayback rotated;
   rotated.play({image, ts::emf_plus_floats(ts::EMF_PLUS_ROTATE_WORLD_TRANSFORM, 0, {30}),
                 ts::emf_plus_draw_image(2, UNIT_PIXEL, {0, 0, 1, 1}, {10, 0, 2 * w, 2 * h})});
   ASSERT_EQ(rotated.dc.drawings.size(), 1u);
@@ -422,7 +410,7 @@ TEST(EmfPlusDrawing, NestedPictureKeepsItsClipRectangles) {
 
 TEST(EmfPlusDrawing, RectangleListStopsAtAbort) {
   ts::EmfPlusRects rects(MAX_EMF_PLUS_RECTS + 10, {0, 0, 1, 1});
-  Playback p;
+  EmfPlusPlayback p;
   // Room for ten rectangle paths of five segments.
   p.dc.estimated_bytes = MAX_RECORDED_BYTES - 10 * 5 * 56;
   p.play({ts::emf_plus_fill_rects(color(0xFF000000), rects), ts::emf_plus_fill_rects(color(0xFF000000), rects)});
@@ -447,7 +435,7 @@ TEST(EmfPlusDrawing, DroppedDrawingBudget) {
   const Bytes hiding_clip = ts::emf_plus_floats(ts::EMF_PLUS_SET_CLIP_RECT, 0, {500, 500, 10, 10});
   const std::uint64_t budget = 3 * 129 * 129 * 4;  // about three gradient tiles
 
-  Playback rects;  // an empty clip list of the device context
+  EmfPlusPlayback rects;  // an empty clip list of the device context
   rects.dc.clip_rects = std::vector<DeviceRect>{};
   rects.dc.dropped_budget = budget;
   rects.play({brush, fills});
@@ -456,7 +444,7 @@ TEST(EmfPlusDrawing, DroppedDrawingBudget) {
   EXPECT_LE(rects.dc.dropped_bytes, budget);
 
   for (const Bytes& clip : {empty_clip, hiding_clip}) {
-    Playback region;  // an EMF+ clip that hides everything
+    EmfPlusPlayback region;  // an EMF+ clip that hides everything
     region.dc.dropped_budget = budget;
     region.play({brush, clip, fills});
     EXPECT_TRUE(region.dc.abort);
@@ -464,11 +452,11 @@ TEST(EmfPlusDrawing, DroppedDrawingBudget) {
   }
 
   // Kept drawings are not charged; the full budget lets the same drops through.
-  Playback full;
+  EmfPlusPlayback full;
   full.dc.clip_rects = std::vector<DeviceRect>{};
   full.play({brush, fills});
   EXPECT_FALSE(full.dc.abort);
-  Playback kept;
+  EmfPlusPlayback kept;
   kept.dc.dropped_budget = 0;
   kept.play({ts::emf_plus_fill_rects(color(0xFF000000), ts::EmfPlusRects(100, {0, 0, 10, 10}))});
   EXPECT_FALSE(kept.dc.abort);

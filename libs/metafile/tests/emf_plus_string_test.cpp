@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "emf_plus_playback.hpp"
 #include "emfplus/emf_plus_state.hpp"
 #include "emfplus/emf_plus_text.hpp"
 #include "vantrel/metafile/limits.hpp"
@@ -20,24 +21,6 @@ namespace {
 namespace ts = testsupport;
 using Bytes = std::vector<std::uint8_t>;
 using Lines = std::vector<std::u16string>;
-
-// A state and device context after the records, played as one comment that
-// starts with a plus-only header.
-struct Playback {
-  EmfPlusState state = new_emf_plus_state(false, {0, 0}, {0, 0});
-  DeviceContext dc;
-  void play(const std::vector<Bytes>& records) {
-    Bytes all = ts::emf_plus_header(false);
-    for (const Bytes& r : records) all.insert(all.end(), r.begin(), r.end());
-    play_emf_plus_records(state, dc, all);
-  }
-  std::vector<MetafileTextRun> runs() const {
-    std::vector<MetafileTextRun> out;
-    for (const DrawRecord& d : dc.drawings)
-      if (const auto* text = std::get_if<TextDraw>(&d)) out.push_back(*text->run);
-    return out;
-  }
-};
 
 constexpr std::uint8_t FONT = 1;
 constexpr std::uint8_t FORMAT = 2;
@@ -60,7 +43,7 @@ ts::EmfPlusDrawString label(std::u16string text, std::array<float, 4> rect) {
 
 // Runs of a DrawString in a 12-point font (16 world units, lines 19.2 apart).
 std::vector<MetafileTextRun> draw_string(const ts::EmfPlusDrawString& s, const Bytes& string_format) {
-  Playback p;
+  EmfPlusPlayback p;
   p.play({font(), string_format, ts::emf_plus_draw_string(s)});
   return p.runs();
 }
@@ -238,7 +221,7 @@ TEST(EmfPlusString, LengthAndSkips) {
   EXPECT_TRUE(draw_string(empty_brush, format(0, 0, 0)).empty());
   EXPECT_TRUE(draw_string(label(u"ab", {0, NAN, 100, 100}), format(0, 0, 0)).empty());
   // Data too short for the rectangle.
-  Playback truncated;
+  EmfPlusPlayback truncated;
   Bytes record = ts::emf_plus_draw_string(label(u"", {0, 0, 100, 100}));
   record.resize(record.size() - 4);
   record[4] -= 4;
@@ -259,7 +242,7 @@ ts::EmfPlusDrawDriverString driver(std::u16string codes, std::vector<std::array<
 
 std::vector<MetafileTextRun> draw_driver(const ts::EmfPlusDrawDriverString& s, std::u16string_view family = u"Arial",
                                          const std::vector<Bytes>& before = {}) {
-  Playback p;
+  EmfPlusPlayback p;
   std::vector<Bytes> records = before;
   records.push_back(font(12, family));
   records.push_back(ts::emf_plus_draw_driver_string(s));
@@ -331,7 +314,7 @@ TEST(EmfPlusString, DriverStringMatrixBeforeWorldTransform) {
   EXPECT_DOUBLE_EQ(runs[0].origin_y, 54);
   EXPECT_DOUBLE_EQ(runs[0].frame.a, 2);
 
-  Playback broken;
+  EmfPlusPlayback broken;
   Bytes record = ts::emf_plus_draw_driver_string(shifted);  // the matrix's last value cut off
   record.resize(record.size() - 4);
   record[4] -= 4;
@@ -358,7 +341,7 @@ TEST(EmfPlusString, TextColorFromBrush) {
     auto s = label(u"ab", {0, 0, 100, 100});
     s.color_brush = false;
     s.brush = 5;
-    Playback p;
+    EmfPlusPlayback p;
     p.play({font(), ts::emf_plus_object(5, ts::EMF_PLUS_BRUSH_OBJECT, c.brush), ts::emf_plus_draw_string(s)});
     const auto runs = p.runs();
     ASSERT_EQ(runs.size(), 1u);
@@ -374,7 +357,7 @@ TEST(EmfPlusString, TextColorFromBrush) {
 TEST(EmfPlusString, DrawingFrameAndRestoredContext) {
   // The page transform scales the world; the EMF+ clip cuts the text; the
   // device context gets its own state back after each line.
-  Playback p;
+  EmfPlusPlayback p;
   p.dc.text_color = model::pack_rgba(1, 2, 3, 255);
   p.dc.text_align = 0x18;
   p.play({font(), format(0, 0, 0), ts::emf_plus_floats(ts::EMF_PLUS_SET_PAGE_TRANSFORM, 2, {2}),
@@ -392,14 +375,14 @@ TEST(EmfPlusString, DrawingFrameAndRestoredContext) {
   EXPECT_FALSE(p.dc.clip_polygon);
   EXPECT_TRUE(p.dc.saved_states.empty());
 
-  Playback clipped;
+  EmfPlusPlayback clipped;
   clipped.play({font(), format(0, 0, 0), ts::emf_plus_floats(ts::EMF_PLUS_SET_CLIP_RECT, 0, {0, 0, 30, 30}),
                 ts::emf_plus_draw_string(label(u"ab", {10, 20, 100, 50}))});
   runs = clipped.runs();
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].clip_box, (TextRunRect{10, 20, 30, 30}));
 
-  Playback hidden;
+  EmfPlusPlayback hidden;
   hidden.play({font(), format(0, 0, 0), ts::emf_plus_floats(ts::EMF_PLUS_SET_CLIP_RECT, 0, {500, 500, 10, 10}),
                ts::emf_plus_floats(ts::EMF_PLUS_SET_CLIP_RECT, 0x100, {0, 0, 10, 10}),
                ts::emf_plus_draw_string(label(u"ab", {10, 20, 100, 50}))});

@@ -22,12 +22,12 @@ namespace {
 
 namespace kind = model::shape_kind;
 using testing::chart_frame;
+using testing::DeckReading;
 using testing::kChartexUri;
 using testing::kChartUri;
 using testing::bar_group;
 using testing::chart_part;
 using testing::ser;
-
 
 std::string repeat(std::string_view text, std::size_t n) {
   std::string out;
@@ -35,32 +35,6 @@ std::string repeat(std::string_view text, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) out += text;
   return out;
 }
-
-// A package read with one reading context, whose slides are read one after the other.
-class ChartDeck {
- public:
-  explicit ChartDeck(const testsupport::DeckBuilder& deck) {
-    auto result = read_package(deck.build());
-    EXPECT_TRUE(result.ok());
-    package_ = std::make_unique<Package>(result.ok() ? std::move(result).value() : Package{});
-    ctx_ = std::make_unique<ReadContext>(ReadContext{*package_});
-  }
-  std::vector<model::Shape> slide(int number) {
-    const std::string name = "ppt/slides/slide" + std::to_string(number) + ".xml";
-    const auto root = load_part_tree(*package_, name);
-    EXPECT_TRUE(root.has_value());
-    if (!root) return {};
-    const PartContext part = build_part_context(*package_, name, *root);
-    const XmlElement* tree = child_path(*root, {"cSld", "spTree"});
-    ShapeReadState state;
-    return tree != nullptr ? read_shape_tree(*ctx_, part, state, *tree, 0) : std::vector<model::Shape>{};
-  }
-  ReadContext& ctx() { return *ctx_; }
-
- private:
-  std::unique_ptr<Package> package_;
-  std::unique_ptr<ReadContext> ctx_;
-};
 
 std::shared_ptr<const model::Chart> chart_in(const model::Shape& shape) {
   const auto* chart = std::get_if<kind::Chart>(&shape.kind);
@@ -81,7 +55,7 @@ TEST(ChartFrame, FramesWithoutAChartStayOpaque) {
                   {"rId4", "chart", "../charts/chart1.xml"}});
   deck.set_part("ppt/charts/notchart.xml", "<c:other xmlns:c=\"c\"><c:chart/></c:other>");
   deck.set_part("ppt/charts/chart1.xml", chart_part(bar_group(ser())));
-  ChartDeck read(deck);
+  DeckReading read(deck);
   const std::vector<model::Shape> shapes = read.slide(1);
   ASSERT_EQ(shapes.size(), 5u);
   for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(opaque_label(shapes[i]), "Chart") << i;
@@ -105,7 +79,7 @@ TEST(ChartFrame, PartSizeLimit) {
     deck.add_slide(chart_frame("rId2"), {{"rId2", "chart", "../charts/chart1.xml"}});
     deck.set_part("ppt/charts/chart1.xml", part_of_size(size));
     testsupport::LogCapture log;
-    ChartDeck read(deck);
+    DeckReading read(deck);
     const std::vector<model::Shape> shapes = read.slide(1);
     ASSERT_EQ(shapes.size(), 1u);
     const bool too_large = size > limits::kMaxXmlPartBytes;
@@ -118,7 +92,7 @@ TEST(ChartFrame, InvalidUtf8BecomesReplacementCharacters) {
   testsupport::DeckBuilder deck;
   deck.add_slide(chart_frame("rId2"), {{"rId2", "chart", "../charts/chart1.xml"}});
   deck.set_part("ppt/charts/chart1.xml", chart_part(bar_group(ser())) + "<!-- \xff -->");
-  ChartDeck read(deck);
+  DeckReading read(deck);
   const auto chart = chart_in(read.slide(1).at(0));
   ASSERT_NE(chart, nullptr);
   ASSERT_NE(chart->part_text, nullptr);
@@ -134,7 +108,7 @@ TEST(ChartFrame, OneChartPerPartAndReader) {
   deck.set_part("ppt/charts/chart1.xml", chart_part(bar_group(ser())));
   deck.set_part("ppt/charts/broken.xml", "<c:chartSpace");
   testsupport::LogCapture log;
-  ChartDeck read(deck);
+  DeckReading read(deck);
   const std::vector<model::Shape> first = read.slide(1);
   const std::vector<model::Shape> second = read.slide(2);
   ASSERT_EQ(first.size(), 3u);
@@ -183,7 +157,7 @@ TEST(ChartFrame, ReadingBudgetsBoundManyParts) {
   }
   deck.add_slide(frames, relationships);
   testsupport::LogCapture log;
-  ChartDeck read(deck);
+  DeckReading read(deck);
   const std::vector<model::Shape> shapes = read.slide(1);
   ASSERT_EQ(shapes.size(), static_cast<std::size_t>(kParts));
   std::uint64_t points = 0;

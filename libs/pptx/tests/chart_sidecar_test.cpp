@@ -47,36 +47,16 @@ void relate(DeckBuilder& deck, std::string_view part, const std::vector<DeckRela
 
 // A package read into one reading context, whose chart parts are collected
 // directly or through the chart frames of its slides.
-class SidecarDeck {
+class SidecarDeck : public testing::DeckReading {
  public:
-  explicit SidecarDeck(const DeckBuilder& deck) {
-    auto result = read_package(deck.build());
-    EXPECT_TRUE(result.ok());
-    package_ = std::make_unique<Package>(result.ok() ? std::move(result).value() : Package{});
-    ctx_ = std::make_unique<ReadContext>(ReadContext{*package_});
-  }
+  using DeckReading::DeckReading;
   ChartSidecarLists collect(std::string_view chart = "ppt/charts/chart1.xml") {
-    return collect_chart_sidecar_parts(*ctx_, chart);
-  }
-  std::vector<model::Shape> slide(int number) {
-    const std::string name = "ppt/slides/slide" + std::to_string(number) + ".xml";
-    const auto root = load_part_tree(*package_, name);
-    EXPECT_TRUE(root.has_value());
-    if (!root) return {};
-    const PartContext part = build_part_context(*package_, name, *root);
-    const XmlElement* tree = child_path(*root, {"cSld", "spTree"});
-    ShapeReadState state;
-    return tree != nullptr ? read_shape_tree(*ctx_, part, state, *tree, 0) : std::vector<model::Shape>{};
+    return collect_chart_sidecar_parts(ctx(), chart);
   }
   std::vector<std::uint8_t> bytes_of(std::string_view part) const {
-    const auto bytes = part_bytes(*package_, part);
+    const auto bytes = part_bytes(package(), part);
     return bytes ? std::vector<std::uint8_t>(bytes->begin(), bytes->end()) : std::vector<std::uint8_t>{};
   }
-  ReadContext& ctx() { return *ctx_; }
-
- private:
-  std::unique_ptr<Package> package_;
-  std::unique_ptr<ReadContext> ctx_;
 };
 
 std::vector<std::string> names_of(const std::vector<model::ChartSidecarPart>& parts) {

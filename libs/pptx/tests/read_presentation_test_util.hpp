@@ -12,6 +12,7 @@
 #include "vantrel/pptx/package.hpp"
 #include "vantrel/pptx/read_context.hpp"
 #include "vantrel/pptx/read_presentation.hpp"
+#include "vantrel/pptx/shape_reader.hpp"
 #include "vantrel/pptx/xml.hpp"
 #include "vantrel/testsupport/deck_builder.hpp"
 
@@ -51,6 +52,34 @@ class BareReader {
   Package package_;
   std::unique_ptr<ReadContext> ctx_;
   PartContext part_;
+};
+
+// A package read with one reading context, whose slides are read one after
+// the other.
+class DeckReading {
+ public:
+  explicit DeckReading(const testsupport::DeckBuilder& deck) {
+    auto result = read_package(deck.build());
+    EXPECT_TRUE(result.ok());
+    package_ = std::make_unique<Package>(result.ok() ? std::move(result).value() : Package{});
+    ctx_ = std::make_unique<ReadContext>(ReadContext{*package_});
+  }
+  std::vector<model::Shape> slide(int number) {
+    const std::string name = "ppt/slides/slide" + std::to_string(number) + ".xml";
+    const auto root = load_part_tree(*package_, name);
+    EXPECT_TRUE(root.has_value());
+    if (!root) return {};
+    const PartContext part = build_part_context(*package_, name, *root);
+    const XmlElement* tree = child_path(*root, {"cSld", "spTree"});
+    ShapeReadState state;
+    return tree != nullptr ? read_shape_tree(*ctx_, part, state, *tree, 0) : std::vector<model::Shape>{};
+  }
+  ReadContext& ctx() { return *ctx_; }
+  const Package& package() const { return *package_; }
+
+ private:
+  std::unique_ptr<Package> package_;
+  std::unique_ptr<ReadContext> ctx_;
 };
 
 inline constexpr std::string_view kChartUri = "http://schemas.openxmlformats.org/drawingml/2006/chart";
