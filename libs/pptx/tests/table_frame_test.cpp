@@ -102,12 +102,14 @@ TEST(TableFrame, CellProperties) {
   EXPECT_TRUE(std::holds_alternative<model::SolidFill>(*lines.fill));
 
   const model::Table filled = read_one(
-      deck, tbl(R"(<a:tblPr firstRow="1" bandCol="on" lastRow="no"><a:noFill/><a:solidFill><a:srgbClr val="00FF00"/></a:solidFill></a:tblPr>)"));
+      deck, tbl(R"(<a:tblPr firstRow="1" bandCol="on" lastRow="no" rtl="1"><a:noFill/><a:solidFill><a:srgbClr val="00FF00"/></a:solidFill></a:tblPr>)"));
   ASSERT_TRUE(filled.background);
   EXPECT_TRUE(std::holds_alternative<model::SolidFill>(*filled.background));
-  EXPECT_TRUE(filled.first_row && filled.band_col);
+  EXPECT_TRUE(filled.first_row && filled.band_col && filled.rtl);
   EXPECT_FALSE(filled.last_row || filled.first_col);
-  EXPECT_FALSE(read_one(deck, tbl("<a:tblPr><a:noFill/></a:tblPr>")).background);
+  const model::Table unfilled = read_one(deck, tbl("<a:tblPr><a:noFill/></a:tblPr>"));
+  EXPECT_FALSE(unfilled.background);
+  EXPECT_FALSE(unfilled.rtl);
 }
 
 TEST(TableFrame, StyleIds) {

@@ -200,6 +200,31 @@ TEST(TableDraw, OwnBordersOverStyleBorders) {
   EXPECT_EQ(strokes[2]->color(), (ColorF{0, 0, 1, 1}));
 }
 
+// A right-to-left table is the mirror image of its left-to-right layout:
+// spans, the first column's look and a diagonal move with their columns.
+TEST(TableDraw, RightToLeftMirrorsSpansLooksAndDiagonals) {
+  TableFixture f;
+  TableBuilder b;
+  b.grid({20, 30, 40}).style("medium2-accent1").flags({.first_col = true, .rtl = true});
+  b.row(20).cell({}, {.fill = solid(RED)}, CellSpan{.grid_span = 2}).covered({.h_merge = true}).cell({});
+  b.row(20).cell({}).cell({}).cell({}, {.border_diagonal_down = own_line(solid(BLUE), 4)});
+  const std::optional<core::Rect> bounds = f.draw(b.get());
+  EXPECT_EQ(bounds, (core::Rect{0, 0, 90, 40}));
+  const SlidePixels out = f.finish();
+  const model::PackedColor a = f.scheme(model::SchemeColor::accent1);
+  const model::PackedColor tint = model::apply_color_transforms(a, {{model::ColorTransformKind::tint, 20000}});
+  // Row 0: the span over columns 0 and 1 at 40..90, column 2 at 0..40.
+  EXPECT_EQ(pixel(out, 50, 10), rgba(RED));
+  EXPECT_EQ(pixel(out, 85, 10), rgba(RED));
+  EXPECT_EQ(pixel(out, 20, 10), rgba(tint));
+  // Row 1: the first column's look at 70..90.
+  EXPECT_EQ(pixel(out, 80, 30), rgba(a));
+  EXPECT_EQ(pixel(out, 55, 30), rgba(tint));
+  // The diagonal of column 2 (0..40) runs from its top right to its bottom left.
+  EXPECT_EQ(pixel(out, 10, 35), rgba(BLUE));
+  EXPECT_EQ(pixel(out, 10, 25), rgba(tint));
+}
+
 TEST(TableDraw, StyleBordersOfWidthZeroOrClearColourAreNotDrawn) {
   TableFixture f;
   model::TableStyle ts;

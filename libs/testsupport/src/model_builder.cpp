@@ -104,6 +104,7 @@ TableBuilder& TableBuilder::flags(TableFlags flags) {
   table_.last_col = flags.last_col;
   table_.band_row = flags.band_row;
   table_.band_col = flags.band_col;
+  table_.rtl = flags.rtl;
   return *this;
 }
 

@@ -10,10 +10,11 @@ model::TextBody cell_text_body(const model::StyleContext& style, const model::Ta
   model::TextBody body = *cell.text;
   const model::TableCellProperties& properties = *cell.properties;
   // A cell without margins of its own has the default ones; the body's own
-  // insets never apply in a cell.
+  // insets never apply in a cell. A right-to-left table is drawn mirrored,
+  // its text excepted: the left margin lies at the cell's right.
   const model::CellMargins margins = properties.margins.value_or(model::CellMargins{});
-  body.body.left_inset = margins.left;
-  body.body.right_inset = margins.right;
+  body.body.left_inset = table.rtl ? margins.right : margins.left;
+  body.body.right_inset = table.rtl ? margins.left : margins.right;
   body.body.top_inset = margins.top;
   body.body.bottom_inset = margins.bottom;
   body.body.anchor = properties.anchor.value_or(model::TextAnchor::t);

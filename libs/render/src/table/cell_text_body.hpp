@@ -1,6 +1,7 @@
 // The text body a table cell is laid out with: the cell's body with the
-// cell's margins as insets, its anchor and vertical setting, and the text
-// colour and bold of its style filled into the runs that leave them open.
+// cell's margins as insets (left and right swapped in a right-to-left table),
+// its anchor and vertical setting, and the text colour and bold of its style
+// filled into the runs that leave them open.
 #pragma once
 #include <cstddef>
 

@@ -22,6 +22,7 @@ std::vector<TableCellRect> table_cell_rects(const model::Table& table, std::span
   const std::vector<double> y = grid_positions(0, row_heights);
   const std::size_t ncols = table.column_widths.size();
   const std::size_t nrows = table.rows.size();
+  const double width = x.back();
   // Counted first so that a table of a million cells is not copied while it grows.
   std::size_t drawn = 0;
   for (std::size_t r = 0; r < nrows; ++r) {
@@ -38,7 +39,10 @@ std::vector<TableCellRect> table_cell_rects(const model::Table& table, std::span
       const std::size_t c1 = std::min(c + cell_grid_span(cell), ncols);
       const std::size_t r1 = std::min(r + cell_row_span(cell), nrows);
       if (c1 >= x.size() || r1 >= y.size()) continue;
-      rects.push_back({r, c, core::Rect{x[c], y[r], x[c1], y[r1]}});
+      // Right to left, the grid is mirrored within its own width.
+      const core::Rect rect = table.rtl ? core::Rect{width - x[c1], y[r], width - x[c], y[r1]}
+                                        : core::Rect{x[c], y[r], x[c1], y[r1]};
+      rects.push_back({r, c, rect});
     }
   }
   return rects;

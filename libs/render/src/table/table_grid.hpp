@@ -22,9 +22,10 @@ struct TableCellRect {
 // entry than sizes.
 std::vector<double> grid_positions(double start, std::span<const double> sizes);
 
-// The cells of every row top to bottom, each row left to right; a cell's
-// rectangle reaches over the columns and rows it spans, cut at the table's
-// last column and row.
+// The cells of every row top to bottom, each row from its first grid column
+// on; a cell's rectangle reaches over the columns and rows it spans, cut at
+// the table's last column and row. A right-to-left table is laid out
+// mirrored: its first grid column at the right.
 std::vector<TableCellRect> table_cell_rects(const model::Table& table, std::span<const double> row_heights);
 
 // A cell's spans, 0 counting as 1.

@@ -69,6 +69,17 @@ void stroke_style_border(TableDrawing& d, const std::optional<TableBorderStroke>
   d.context.stroke_path(path);
 }
 
+// The x of a cell's start edge (the one of lnL, the left border of the
+// style) and of its end edge: the left and right edges, swapped in a
+// right-to-left table, which is drawn mirrored.
+struct CellSides {
+  double start;
+  double end;
+};
+CellSides cell_sides(const TableDrawing& d, const core::Rect& r) {
+  return d.table.rtl ? CellSides{r.x1, r.x0} : CellSides{r.x0, r.x1};
+}
+
 }  // namespace
 
 bool outside_canvas(const TableDrawing& d, const core::Rect& rect, double grow_points, double grow_pixels) {
@@ -117,12 +128,13 @@ void stroke_cell_diagonals(TableDrawing& d, std::span<const TableCellRect> cells
     if (!own.border_diagonal_down && !own.border_diagonal_up) continue;
     if (outside_canvas(d, cell.rect, widest_own_line(own), AA_MARGIN_PIXELS)) continue;
     const core::Rect& r = cell.rect;
+    const CellSides x = cell_sides(d, r);
     if (own.border_diagonal_down && is_painted(own.border_diagonal_down->fill)) {
-      stroke_own_line(d, *own.border_diagonal_down, segment({r.x0, r.y0}, {r.x1, r.y1}),
+      stroke_own_line(d, *own.border_diagonal_down, segment({x.start, r.y0}, {x.end, r.y1}),
                       own_line_width(*own.border_diagonal_down, 0));
     }
     if (own.border_diagonal_up && is_painted(own.border_diagonal_up->fill)) {
-      stroke_own_line(d, *own.border_diagonal_up, segment({r.x0, r.y1}, {r.x1, r.y0}),
+      stroke_own_line(d, *own.border_diagonal_up, segment({x.start, r.y1}, {x.end, r.y0}),
                       own_line_width(*own.border_diagonal_up, 0));
     }
   }
@@ -136,13 +148,14 @@ void stroke_cell_edges(TableDrawing& d, std::span<const TableCellRect> cells) {
     if (outside_canvas(d, cell.rect, bound, AA_MARGIN_PIXELS)) continue;
     const TableCellStyle style = table_cell_style(d.style, d.table_style, d.table, cell.row, cell.column);
     const core::Rect& r = cell.rect;
+    const CellSides x = cell_sides(d, r);
     const struct {
       const std::optional<model::Line>& own;
       const std::optional<TableBorderStroke>& side;
       core::Path path;
     } edges[] = {
-        {own.border_left, style.left, segment({r.x0, r.y0}, {r.x0, r.y1})},
-        {own.border_right, style.right, segment({r.x1, r.y0}, {r.x1, r.y1})},
+        {own.border_left, style.left, segment({x.start, r.y0}, {x.start, r.y1})},
+        {own.border_right, style.right, segment({x.end, r.y0}, {x.end, r.y1})},
         {own.border_top, style.top, segment({r.x0, r.y0}, {r.x1, r.y0})},
         {own.border_bottom, style.bottom, segment({r.x0, r.y1}, {r.x1, r.y1})},
     };

@@ -145,6 +145,8 @@ struct Table {
   bool last_col = false;
   bool band_row = false;
   bool band_col = false;
+  // Right to left: the first grid column is drawn at the right.
+  bool rtl = false;
   friend bool operator==(const Table&, const Table&) = default;
 };
 

@@ -149,6 +149,7 @@ void read_table_properties(ReadContext& ctx, const PartContext& part, const XmlE
   table.last_col = attr_bool(tbl_pr, "lastCol").value_or(false);
   table.band_row = attr_bool(tbl_pr, "bandRow").value_or(false);
   table.band_col = attr_bool(tbl_pr, "bandCol").value_or(false);
+  table.rtl = attr_bool(tbl_pr, "rtl").value_or(false);
   if (const XmlElement* style_id = child(tbl_pr, "tableStyleId")) {
     std::string text;
     append_text_recursive(*style_id, text, 0);

@@ -63,7 +63,7 @@ model::ShapeStyle style_refs(std::uint32_t fill_idx, std::uint32_t line_idx,
 model::Fill solid_rgb(model::PackedColor color);
 model::ColorMap color_map(std::vector<std::pair<std::string, std::string>> entries);
 
-// The six flags of a table.
+// The flags of a table: its six looks and its direction.
 struct TableFlags {
   bool first_row = false;
   bool first_col = false;
@@ -71,6 +71,7 @@ struct TableFlags {
   bool last_col = false;
   bool band_row = false;
   bool band_col = false;
+  bool rtl = false;
 };
 
 // A cell's spans and merge flags.
