@@ -1,11 +1,14 @@
 // Graphic frames read from a deck and drawn on a slide: a SmartArt frame
-// draws its drawing's shapes in place, and an embedded object draws the
-// preview its VML shape names, stretched over the frame.
+// draws its drawing's shapes in place, an embedded object draws the preview
+// its VML shape names, stretched over the frame, and a right-to-left table is
+// laid out mirrored, its first column at the right, each cell's borders and
+// margins moving to the other side with it.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fixtures/image_encoders.hpp"
@@ -20,6 +23,9 @@ using Pixel = std::array<std::uint8_t, 4>;
 
 constexpr Pixel kRed{255, 0, 0, 255};
 constexpr Pixel kBlue{0, 0, 255, 255};
+constexpr Pixel kYellow{255, 255, 0, 255};
+constexpr Pixel kCyan{0, 255, 255, 255};
+constexpr Pixel kMagenta{255, 0, 255, 255};
 
 // Reads the deck and renders its first slide at one pixel per point.
 RenderedSlide render_deck(const testsupport::DeckBuilder& deck) {
@@ -107,6 +113,77 @@ TEST(GraphicFrameSlides, OleFrameDrawsItsVmlPreviewStretchedOverTheFrame) {
     EXPECT_EQ(pixel_at(slide, x, y), kBlue) << x << "," << y;
   for (const auto& [x, y] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{{15, 35}, {85, 35}, {50, 55}})
     EXPECT_NE(pixel_at(slide, x, y), kBlue) << x << "," << y;
+}
+
+std::string solid(std::string_view rgb) {
+  return R"(<a:solidFill><a:srgbClr val=")" + std::string(rgb) + R"("/></a:solidFill>)";
+}
+
+std::string line(std::string_view name, std::string_view rgb) {
+  return "<a:" + std::string(name) + R"( w="50800">)" + solid(rgb) + "</a:" + std::string(name) + ">";
+}
+
+// A table of two columns, 100 and 60 points wide, at (20, 20) on a slide of
+// 200 x 100 points, without a style. The first cell: yellow, a blue lnL, no
+// left margin and a right one of 40 points, left-aligned black text; the
+// second: cyan with a magenta lnR.
+testsupport::DeckBuilder two_column_deck(std::string_view table_properties) {
+  const std::string first_cell =
+      R"(<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p><a:pPr algn="l"/><a:r><a:rPr lang="he-IL" sz="1200">)" +
+      solid("000000") + R"(</a:rPr><a:t>WW</a:t></a:r></a:p></a:txBody><a:tcPr marL="0" marR="508000">)" +
+      line("lnL", "0000FF") + solid("FFFF00") + "</a:tcPr></a:tc>";
+  const std::string second_cell = R"(<a:tc><a:tcPr>)" + line("lnR", "FF00FF") + solid("00FFFF") + "</a:tcPr></a:tc>";
+  testsupport::DeckBuilder deck;
+  deck.slide_size(2540000, 1270000);
+  deck.add_slide(
+      R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="4" name="T"/></p:nvGraphicFramePr>)"
+      R"(<p:xfrm><a:off x="254000" y="254000"/><a:ext cx="2032000" cy="508000"/></p:xfrm>)"
+      R"(<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/table"><a:tbl>)"
+      "<a:tblPr " +
+      std::string(table_properties) +
+      R"(><a:tableStyleId/></a:tblPr><a:tblGrid><a:gridCol w="1270000"/><a:gridCol w="762000"/></a:tblGrid>)"
+      R"(<a:tr h="508000">)" +
+      first_cell + second_cell + "</a:tr></a:tbl></a:graphicData></a:graphic></p:graphicFrame>");
+  return deck;
+}
+
+// The leftmost column holding dark text pixels between x0 and x1 (rows 20
+// to 60), or x1 when there is none.
+std::uint32_t first_ink_column(const RenderedSlide& slide, std::uint32_t x0, std::uint32_t x1) {
+  for (std::uint32_t x = x0; x < x1; ++x)
+    for (std::uint32_t y = 20; y < 60; ++y) {
+      const Pixel p = pixel_at(slide, x, y);
+      if (p[0] < 100 && p[1] < 100 && p[2] < 100) return x;
+    }
+  return x1;
+}
+
+TEST(GraphicFrameSlides, RightToLeftTableHasItsFirstColumnAtTheRight) {
+  const RenderedSlide rtl = render_deck(two_column_deck(R"(rtl="1")"));
+  ASSERT_EQ(rtl.width, 200u);
+  // The first column spans 80..180, the second 20..80.
+  EXPECT_EQ(pixel_at(rtl, 170, 50), kYellow);
+  EXPECT_EQ(pixel_at(rtl, 50, 50), kCyan);
+  // lnL on the first cell's right edge, lnR on the second's left edge.
+  EXPECT_EQ(pixel_at(rtl, 179, 40), kBlue);
+  EXPECT_EQ(pixel_at(rtl, 21, 40), kMagenta);
+  EXPECT_NE(pixel_at(rtl, 81, 40), kBlue);
+  EXPECT_NE(pixel_at(rtl, 79, 40), kMagenta);
+  // marR (40 points) lies at the cell's left: the left-aligned text starts there.
+  const std::uint32_t ink = first_ink_column(rtl, 82, 180);
+  EXPECT_GE(ink, 120u);
+  EXPECT_LT(ink, 140u);
+
+  for (const std::string_view ltr : {R"(rtl="0")", ""}) {
+    const RenderedSlide slide = render_deck(two_column_deck(ltr));
+    EXPECT_EQ(pixel_at(slide, 50, 50), kYellow) << ltr;
+    EXPECT_EQ(pixel_at(slide, 170, 50), kCyan) << ltr;
+    EXPECT_EQ(pixel_at(slide, 21, 40), kBlue) << ltr;
+    EXPECT_EQ(pixel_at(slide, 179, 40), kMagenta) << ltr;
+    const std::uint32_t ltr_ink = first_ink_column(slide, 20, 120);
+    EXPECT_GE(ltr_ink, 20u) << ltr;
+    EXPECT_LT(ltr_ink, 30u) << ltr;
+  }
 }
 
 }  // namespace
