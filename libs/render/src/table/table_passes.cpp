@@ -70,8 +70,8 @@ void stroke_style_border(TableDrawing& d, const std::optional<TableBorderStroke>
 }
 
 // The x of a cell's start edge (the one of lnL, the left border of the
-// style) and of its end edge: the left and right edges, swapped in a
-// right-to-left table, which is drawn mirrored.
+// style; where its top and bottom edges start) and of its end edge: the left
+// and right edges, swapped in a right-to-left table, which is drawn mirrored.
 struct CellSides {
   double start;
   double end;
@@ -156,8 +156,8 @@ void stroke_cell_edges(TableDrawing& d, std::span<const TableCellRect> cells) {
     } edges[] = {
         {own.border_left, style.left, segment({x.start, r.y0}, {x.start, r.y1})},
         {own.border_right, style.right, segment({x.end, r.y0}, {x.end, r.y1})},
-        {own.border_top, style.top, segment({r.x0, r.y0}, {r.x1, r.y0})},
-        {own.border_bottom, style.bottom, segment({r.x0, r.y1}, {r.x1, r.y1})},
+        {own.border_top, style.top, segment({x.start, r.y0}, {x.end, r.y0})},
+        {own.border_bottom, style.bottom, segment({x.start, r.y1}, {x.end, r.y1})},
     };
     for (const auto& edge : edges) {
       if (edge.own) {
