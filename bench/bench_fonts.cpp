@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "fontdb/coverage_index.hpp"
 #include "vantrel/core/utf.hpp"
 #include "vantrel/fonts/font_db.hpp"
 #include "vantrel/pptx/read_presentation.hpp"
@@ -38,6 +39,29 @@ void BM_NewFontDbAndSystemScan(benchmark::State& state) {
   state.counters["catalogue_entries"] = static_cast<double>(entries);
 }
 BENCHMARK(BM_NewFontDbAndSystemScan)->Unit(benchmark::kMillisecond);
+
+// The coverage index of the system catalogue, built over a scanned database
+// (the scan is not timed): build time, size in memory and bytes read.
+void BM_CoverageIndexBuild(benchmark::State& state) {
+  std::size_t bytes = 0, files = 0, ranges = 0;
+  std::uint64_t read = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto db = vantrel::fonts::new_font_db(vantrel::fonts::font_directories());
+    vantrel::fonts::scan_system_fonts(*db);
+    state.ResumeTiming();
+    const vantrel::fonts::CoverageIndex& index = vantrel::fonts::coverage_index(*db);
+    bytes = vantrel::fonts::coverage_index_bytes(index);
+    files = index.files.size();
+    ranges = index.ranges.size();
+    read = db->file_bytes_read;
+  }
+  state.counters["files"] = static_cast<double>(files);
+  state.counters["ranges"] = static_cast<double>(ranges);
+  state.counters["index_KiB"] = static_cast<double>(bytes) / 1024.0;
+  state.counters["read_KiB"] = static_cast<double>(read) / 1024.0;
+}
+BENCHMARK(BM_CoverageIndexBuild)->Unit(benchmark::kMillisecond);
 
 // One slide whose one text box holds `count` distinct private-use characters
 // (U+E000 onwards) in a run without a symbol typeface.
@@ -82,6 +106,6 @@ void BM_PrivateUseDeck(benchmark::State& state) {
     if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("conversion failed");
   }
 }
-BENCHMARK(BM_PrivateUseDeck)->Arg(100)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrivateUseDeck)->Arg(0)->Arg(1)->Arg(100)->Arg(3000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,8 +6,9 @@
 
 #include <algorithm>
 
-#include "vantrel/core/text.hpp"
+#include "fontdb/coverage_index.hpp"
 #include "fontdb/opentype.hpp"
+#include "vantrel/core/text.hpp"
 #include "vantrel/fonts/coverage.hpp"
 #include "vantrel/fonts/limits.hpp"
 #include "vantrel/fonts/resolve.hpp"
@@ -121,30 +122,62 @@ bool face_hits(std::span<const std::uint8_t> bytes, std::uint32_t index, char32_
   return mapped;
 }
 
-// Reads the catalogued files in path order for one whose face maps c under
+// True when a face of the file, tried once per face index, passes the rule.
+bool file_hits(std::span<const std::uint8_t> bytes, char32_t c, TableRule rule) {
+  // The named instances of one face follow each other and share its
+  // character map, so each face index is tried once.
+  auto faces = describe_font_faces(bytes);
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    if (i > 0 && faces[i].face_index == faces[i - 1].face_index) continue;
+    if (face_hits(bytes, faces[i].face_index, c, rule)) return true;
+  }
+  return false;
+}
+
+// The index's answer to face_hits for one indexed face.
+bool indexed_face_hits(const CoverageIndex& index, const IndexedFace& face, char32_t c, TableRule rule) {
+  if (rule != TableRule::Any && face.color != (rule == TableRule::Color)) return false;
+  return face.usable_cmap && face_maps(index, face, c);
+}
+
+// The file's bytes when one of its faces maps c under the rule: the index
+// tells without reading the file, unless it marks the file to be read whole.
+std::optional<std::vector<std::uint8_t>> read_file_if_hit(FontDb& db, const IndexedFile& file, char32_t c,
+                                                          std::uint64_t max_bytes, TableRule rule,
+                                                          const CoverageIndex& index) {
+  if (!file.read_whole) {
+    if (file.size < MIN_FONT_FILE_BYTES || file.size > max_bytes) return std::nullopt;
+    if (std::none_of(file.faces.begin(), file.faces.end(),
+                     [&](const IndexedFace& face) { return indexed_face_hits(index, face, c, rule); }))
+      return std::nullopt;
+  }
+  auto bytes = read_font_file(db, file.path, max_bytes);
+  if (!bytes || (file.read_whole && !file_hits(*bytes, c, rule))) return std::nullopt;
+  return bytes;
+}
+
+// The catalogue's files as the searches walk them: the index's entries, or
+// with the index switched off every sorted path marked to be read whole.
+std::shared_ptr<const CoverageIndex> searched_files(FontDb& db) {
+  if (db.use_coverage_index) {
+    coverage_index(db);
+    return db.coverage_index;
+  }
+  auto whole = std::make_shared<CoverageIndex>();
+  for (auto& path : catalog_file_paths(db)) whole->files.push_back({std::move(path), 0, true, {}});
+  whole->any_read_whole = true;
+  return whole;
+}
+
+// Walks the catalogued files in path order for one whose face maps c under
 // the rule, adds its faces, and stops when they were added and `accept` agrees.
 template <class Accept>
 bool search_catalog_files(FontDb& db, char32_t c, std::uint64_t max_bytes, TableRule rule, Accept accept) {
-  init_system_font_scan(db);
-  std::vector<std::filesystem::path> paths;
-  {
-    std::shared_lock lock(db.catalog_lock);
-    for (const auto& e : db.catalog) paths.push_back(e.path);
-  }
-  std::sort(paths.begin(), paths.end());
-  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-  for (const auto& path : paths) {
-    auto bytes = read_font_file(db, path, max_bytes);
+  const std::shared_ptr<const CoverageIndex> index = searched_files(db);
+  if (!may_be_mapped(*index, c)) return false;
+  for (const IndexedFile& file : index->files) {
+    auto bytes = read_file_if_hit(db, file, c, max_bytes, rule, *index);
     if (!bytes) continue;
-    // The named instances of one face follow each other and share its
-    // character map, so each face index is tried once.
-    auto faces = describe_font_faces(*bytes);
-    bool hit = false;
-    for (std::size_t i = 0; i < faces.size() && !hit; ++i) {
-      if (i > 0 && faces[i].face_index == faces[i - 1].face_index) continue;
-      hit = face_hits(*bytes, faces[i].face_index, c, rule);
-    }
-    if (!hit) continue;
     if (add_font_files(db, {std::move(*bytes)}) > 0 && accept()) return true;
   }
   return false;

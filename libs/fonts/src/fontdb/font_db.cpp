@@ -135,6 +135,7 @@ std::optional<std::vector<std::uint8_t>> read_font_file(FontDb& db, const std::f
   std::vector<std::uint8_t> bytes(size);
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
   if (in.gcount() != static_cast<std::streamsize>(size)) return std::nullopt;
+  db.file_bytes_read.fetch_add(size);
   return bytes;
 }
 

@@ -27,6 +27,10 @@ struct CatalogEntry {
   std::filesystem::path path;
 };
 
+// What the fallback file searches know of every catalogued file without
+// reading it whole (built inside the library).
+struct CoverageIndex;
+
 // A shared, immutable glyph outline in font units, y pointing down.
 using GlyphOutline = std::shared_ptr<const core::Path>;
 
@@ -59,8 +63,17 @@ struct FontDb {
   std::once_flag scan_once;
   std::mutex family_loading;
 
+  // The coverage index of the catalogue, built at the first file search
+  // that needs it. With `use_coverage_index` false the searches read every
+  // catalogued file whole instead (tests compare both ways).
+  std::once_flag coverage_index_once;
+  std::shared_ptr<const CoverageIndex> coverage_index;
+  bool use_coverage_index = true;
+
   // Whole font files read from disk by the loaders and searches.
   std::atomic<std::uint64_t> file_reads{0};
+  // Bytes read from font files: whole files, and the index's ranged reads.
+  std::atomic<std::uint64_t> file_bytes_read{0};
 };
 
 // A database over the given directories holding the compiled-in face.

@@ -31,6 +31,9 @@ inline constexpr std::size_t MAX_LIGATURE_CARETS = 64;
 inline constexpr std::uint64_t MAX_EMOJI_SEARCH_FILE_BYTES = 67'108'864;
 // Largest file the symbol and coverage file searches read, in bytes (40 MiB).
 inline constexpr std::uint64_t MAX_CHAR_SEARCH_FILE_BYTES = 41'943'040;
+// Largest table the coverage index reads of a catalogued face (cmap, maxp,
+// OS/2, head, name), in bytes; a file with a larger one is read whole when searched.
+inline constexpr std::uint64_t MAX_INDEXED_TABLE_BYTES = 16'777'216;
 // Nesting of paints in one COLR paint-graph walk, the glyph's own paint at level 1.
 inline constexpr std::uint32_t MAX_COLR_PAINT_DEPTH = 64;
 // Paint records and colour stops read by one COLR paint-graph walk.
