@@ -10,6 +10,7 @@
 #include "vantrel/fonts/resolve.hpp"
 #include "vantrel/model/inheritance.hpp"
 #include "vantrel/text/paragraph_layout.hpp"
+#include "vantrel/text/symbol_fonts.hpp"
 
 namespace vantrel::text {
 
@@ -72,7 +73,8 @@ ParagraphLayout build_paragraph_layout_kept(fonts::FontDb& db, const model::Styl
   for (const model::TextRun& run : paragraph.runs) {
     model::RunProperties properties = model::effective_run_properties(context, shape, paragraph, *run.properties);
     layout.run_styles.push_back(resolve_run_style(db, context, properties, font_scale, request.color_override));
-    const std::string piece = run_text(run, properties, request);
+    const std::string piece =
+        symbol_codes_as_unicode(db, layout.run_styles.back().sym_typeface, run_text(run, properties, request));
     char_runs.insert(char_runs.end(), core::utf8_length(piece), layout.run_styles.size() - 1);
     text += piece;
     if (!first_run_properties) first_run_properties = std::move(properties);

@@ -5,6 +5,7 @@
 // table.
 #include "vantrel/text/symbol_fonts.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "symbols/symbol_tables.hpp"
@@ -12,6 +13,7 @@
 #include "vantrel/core/text.hpp"
 #include "vantrel/core/utf.hpp"
 #include "vantrel/fonts/coverage.hpp"
+#include "vantrel/fonts/resolve.hpp"
 
 namespace vantrel::text {
 
@@ -110,6 +112,24 @@ std::optional<char32_t> map_symbol_font_char(const fonts::FontFace& face, std::s
   const std::string code = one_char(low_byte(c));
   if (const auto via_face = symbol_char_via_face(face, code, font_name)) return via_face;
   return first_char(symbol_char_to_unicode(code, font_name)).value_or(BULLET);
+}
+
+std::string symbol_codes_as_unicode(fonts::FontDb& db, const std::optional<std::string>& sym_typeface,
+                                    std::string text) {
+  if (!sym_typeface || !is_symbol_font_name(*sym_typeface)) return text;
+  const std::u32string chars = core::utf8_to_utf32(text);
+  if (std::none_of(chars.begin(), chars.end(), in_symbol_area) || fonts::font_db_has_family(db, *sym_typeface)) {
+    return text;
+  }
+  std::string out;
+  for (const char32_t c : chars) {
+    if (in_symbol_area(c)) {
+      out += symbol_char_to_unicode(one_char(c), *sym_typeface);
+    } else {
+      core::append_utf8(out, c);
+    }
+  }
+  return out;
 }
 
 }  // namespace vantrel::text
