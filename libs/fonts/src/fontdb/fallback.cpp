@@ -5,6 +5,8 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 
 #include "fontdb/coverage_index.hpp"
 #include "fontdb/opentype.hpp"
@@ -330,6 +332,72 @@ FaceHandle best_other_face_for_char(const FontDb& db, char32_t c, std::uint32_t 
     if (face_has_glyph(*f, c)) return f;
   }
   return nullptr;
+}
+
+namespace {
+
+// How far a face is from a style: a differing italic flag first, then the
+// weight distance.
+struct StyleDistance {
+  float weight = 400;
+  bool italic = false;
+  std::tuple<bool, float> of(bool face_italic, float face_weight) const {
+    return {face_italic != italic, std::fabs(face_weight - weight)};
+  }
+  std::tuple<bool, float> of(const FontFace& face) const { return of(face.italic, face.weight); }
+};
+
+FaceHandle closest_plain_face_covering_text(const FontDb& db, Text text, const StyleDistance& distance) {
+  return best_face(
+      db, [&](const FontFace& f) { return !face_is_color(f) && face_covers_text(f, text); },
+      [&](const FontFace& a, const FontFace& b) { return distance.of(a) < distance.of(b); });
+}
+
+// The catalogued file whose plain face covers the text closest to the style
+// (the first in path order among equals), as the index tells; a variable
+// face counts as having every weight. Files the index does not model are
+// passed over.
+const IndexedFile* closest_catalogued_file(FontDb& db, Text text, const StyleDistance& distance,
+                                           std::tuple<bool, float>& closest) {
+  const CoverageIndex& index = coverage_index(db);
+  const IndexedFile* found = nullptr;
+  for (const IndexedFile& file : index.files) {
+    if (file.read_whole || file.size > MAX_CHAR_SEARCH_FILE_BYTES) continue;
+    for (const IndexedFace& face : file.faces) {
+      if (face.color || !face.usable_cmap || !face_maps_text(index, face, text)) continue;
+      const auto d = distance.of(face.italic, face.variable ? distance.weight : face.weight);
+      if (!found || d < closest) {
+        found = &file;
+        closest = d;
+      }
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+FaceHandle face_covering_text_in_style(FontDb& db, Text text, std::string_view style, const FaceHandle& current) {
+  const StyleDistance distance{weight_from_style_name(style), style_is_italic(style)};
+  const std::tuple<bool, float> exact{false, 0.0f};
+  const bool current_covers = current && face_covers_text(*current, text);
+  if (current_covers && distance.of(*current) == exact) return nullptr;
+  FaceHandle loaded = closest_plain_face_covering_text(db, text, distance);
+  if (!loaded || distance.of(*loaded) != exact) {
+    std::tuple<bool, float> closest;
+    const IndexedFile* file = closest_catalogued_file(db, text, distance, closest);
+    if (file && (!loaded || closest < distance.of(*loaded))) {
+      before_font_db_change();
+      const std::size_t faces_before = font_db_face_count(db);
+      if (auto bytes = read_font_file(db, file->path, MAX_CHAR_SEARCH_FILE_BYTES)) {
+        add_font_files(db, {std::move(*bytes)});
+      }
+      after_font_db_change(FontDbChange::FacesAppended, font_db_face_count(db) > faces_before);
+      loaded = closest_plain_face_covering_text(db, text, distance);
+    }
+  }
+  if (!loaded || (current_covers && !(distance.of(*loaded) < distance.of(*current)))) return nullptr;
+  return loaded;
 }
 
 namespace {

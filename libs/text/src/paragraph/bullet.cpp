@@ -56,6 +56,11 @@ void face_for_bullet_text(fonts::FontDb& db, RunStyle& style, std::string_view t
   if (chars.empty() || fonts::face_covers_text(*style.face, chars)) return;
   const fonts::FaceHandle own[] = {style.face};
   style.face = fonts::fallback_face_for_text(db, chars, own, style.style_name, &script_of_char);
+  // A bullet is drawn in one face: one that shows all of it, in the
+  // paragraph's style, rather than one that lacks a character or is heavier.
+  if (auto covering = fonts::face_covering_text_in_style(db, chars, style.style_name, style.face)) {
+    style.face = std::move(covering);
+  }
 }
 
 std::optional<BulletLayout> build_bullet(fonts::FontDb& db, const model::StyleContext& context,

@@ -45,6 +45,13 @@ FaceHandle best_face_covering_text(const FontDb& db, std::span<const std::string
 FaceHandle best_color_face_covering_text(const FontDb& db, std::span<const char32_t> text);
 FaceHandle best_plain_face_covering_text(const FontDb& db, std::span<const char32_t> text);
 FaceHandle best_other_face_for_char(const FontDb& db, char32_t c, std::uint32_t face_id);
+// A plain face that covers the whole text, the closest to the style (italic
+// flag, then weight) among the loaded faces, or loaded for it from the
+// catalogued file that the coverage index finds closest; null when no such
+// face improves on `current` (a face covering the text is improved on only
+// by one closer to the style).
+FaceHandle face_covering_text_in_style(FontDb& db, std::span<const char32_t> text, std::string_view style,
+                                       const FaceHandle& current);
 // Loads fallback families, then catalogue files, until a loaded face maps c.
 bool load_catalog_until_covered(FontDb& db, char32_t c);
 std::vector<std::string_view> families_for_script(const ScriptTag& script);

@@ -63,7 +63,8 @@ ParagraphLayout build_paragraph_layout(fonts::FontDb& db, const model::StyleCont
                                        std::optional<std::uint32_t> number, VerticalMode vertical_mode);
 
 // Gives the style a fallback face when its own face does not cover the
-// (non-empty) text.
+// (non-empty) text: one covering all of it, in the style, when one is
+// installed, else the fallback chain's.
 void face_for_bullet_text(fonts::FontDb& db, RunStyle& style, std::string_view text);
 
 // True when the paragraph's runs hold a character as stored (a line break
