@@ -46,7 +46,6 @@ constexpr char32_t LAST_LATIN1_CHAR = 0xFF;
 struct TableSpan {
   std::uint64_t offset = 0;
   std::uint64_t length = 0;
-  bool operator<(const TableSpan& o) const { return std::tie(offset, length) < std::tie(o.offset, o.length); }
 };
 
 struct TableRecord {
@@ -294,7 +293,6 @@ class IndexBuilder {
       if (!records) return false;
       directories.push_back(std::move(*records));
     }
-    std::map<std::tuple<TableSpan, TableSpan, TableSpan>, std::pair<std::size_t, std::size_t>> coverage_of;
     for (std::size_t i = 0; i < offsets.size(); ++i) {
       // A collection lists a face once however many entries point to it.
       if (std::find(offsets.begin(), offsets.begin() + static_cast<std::ptrdiff_t>(i), offsets[i]) !=
@@ -303,58 +301,42 @@ class IndexBuilder {
       const auto& records = directories[i];
       if (records.empty()) continue;  // a face without tables does not open
       if (!tags_ascending(records)) return false;
-      auto face = index_face(file, records, static_cast<std::uint32_t>(i), coverage_of);
-      if (!face) return false;
-      if (face->face_index != UINT32_MAX) out.faces.push_back(*face);
+      if (!index_face(file, records, static_cast<std::uint32_t>(i), out.faces)) return false;
     }
     return true;
   }
 
-  using CoverageKey = std::tuple<TableSpan, TableSpan, TableSpan>;
-
-  // The face's entry; face_index UINT32_MAX for a face whose names do not
-  // read (the description leaves it out); none when a table cannot be read.
-  std::optional<IndexedFace> index_face(RangedFile& file, const std::vector<TableRecord>& records,
-                                        std::uint32_t face_index,
-                                        std::map<CoverageKey, std::pair<std::size_t, std::size_t>>& coverage_of) {
+  // Appends the face's entry, unless its names do not read (the file's
+  // description leaves such a face out); false when a table cannot be read.
+  bool index_face(RangedFile& file, const std::vector<TableRecord>& records, std::uint32_t face_index,
+                  std::vector<IndexedFace>& faces) {
     const auto name_span = find_table(records, TAG_NAME);
     const auto cmap_span = find_table(records, TAG_CMAP);
     const auto maxp_span = find_table(records, TAG_MAXP);
     const auto os2_span = find_table(records, TAG_OS2);
     const auto head_span = find_table(records, TAG_HEAD);
     for (const auto& span : {name_span, cmap_span, maxp_span, os2_span, head_span}) {
-      if (span && span->length > MAX_INDEXED_TABLE_BYTES) return std::nullopt;
+      if (span && span->length > MAX_INDEXED_TABLE_BYTES) return false;
     }
     auto name = file.table(name_span);
-    if (!name) return std::nullopt;
-    const NameTable names_table = parse_name_table(*name);
-    const auto names = read_face_names(names_table);
-    IndexedFace face;
-    if (!names) {
-      face.face_index = UINT32_MAX;
-      return face;
-    }
+    if (!name) return false;
+    const auto names = read_face_names(parse_name_table(*name));
+    if (!names) return true;
     auto os2 = file.table(os2_span);
     auto head = file.table(head_span);
-    if (!os2 || !head) return std::nullopt;
+    auto cmap = file.table(cmap_span);
+    auto maxp = file.table(maxp_span);
+    if (!os2 || !head || !cmap || !maxp) return false;
+    IndexedFace face;
     face.face_index = face_index;
     face.color = std::any_of(std::begin(COLOR_TAGS), std::end(COLOR_TAGS),
                              [&](std::uint32_t tag) { return find_table(records, tag).has_value(); });
     face.variable = find_table(records, TAG_FVAR).has_value();
     set_style(face, *os2, *head, names->second);
-    face.usable_cmap = cmap_span && cmap_span->length > 3;
-    if (!face.usable_cmap) return face;
-    const CoverageKey key{*cmap_span, maxp_span.value_or(TableSpan{}), os2_span.value_or(TableSpan{})};
-    if (auto known = coverage_of.find(key); known != coverage_of.end()) {
-      std::tie(face.ranges_begin, face.ranges_end) = known->second;
-      return face;
-    }
-    auto cmap = file.table(cmap_span);
-    auto maxp = file.table(maxp_span);
-    if (!cmap || !maxp) return std::nullopt;
-    std::tie(face.ranges_begin, face.ranges_end) = coverage_of_tables(*cmap, *maxp, *os2);
-    coverage_of.emplace(key, std::pair{face.ranges_begin, face.ranges_end});
-    return face;
+    face.usable_cmap = cmap->size() > 3;
+    if (face.usable_cmap) std::tie(face.ranges_begin, face.ranges_end) = coverage_of_tables(*cmap, *maxp, *os2);
+    faces.push_back(face);
+    return true;
   }
 
   // The ranges of these tables, computed once for all the faces that hold
