@@ -77,6 +77,35 @@ TEST(SymbolCharToUnicode, TablesAndPassThrough) {
   }
 }
 
+// Text runs whose symbol font has no face: only the symbol codes change,
+// to the Symbol font's own table for Symbol and to the bullets' stand-ins
+// for the others; with the font installed, or without a symbol font, the
+// text stays as it is.
+TEST(SymbolCodesAsUnicode, MissingSymbolFontCodesBecomeUnicode) {
+  auto none = testsupport::font_db_with_fonts({});
+  auto wingdings = testsupport::font_db_with_fonts({symbols_dir() / "wingdings"});
+  struct Case {
+    fonts::FontDb* db;
+    std::optional<std::string> font;
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {none.get(), "Wingdings", "\uF0FC\uF0E0 x \uF06C", "\u2713\u2022 x \u25CF"},
+      {none.get(), "Wingdings 3", "\uF075", "\u25BA"},
+      {none.get(), "Webdings", "\uF061", "\u2713"},
+      {none.get(), "Symbol", "\uF0DE\uF061\uF028\uF0B7\uF0E1\uF0FE", "\u21D2\u03B1(\u2022\u2329\u2022"},
+      {none.get(), "Symbol", "y \u21D2 l", "y \u21D2 l"},  // no symbol codes
+      {none.get(), "Marlett", "\uF072", "\uF072"},       // a symbol font without a table
+      {none.get(), "Arial", "\uF0FC", "\uF0FC"},
+      {none.get(), std::nullopt, "\uF0FC", "\uF0FC"},
+      {wingdings.get(), "Wingdings", "\uF0FC", "\uF0FC"},  // installed: its face shows the code
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(symbol_codes_as_unicode(*c.db, c.font, c.text), c.expected) << c.text << " in " << c.font.value_or("-");
+  }
+}
+
 TEST(SymbolFaces, WingdingsFaceShowsItsPrivateUseCodes) {
   const SymbolFace wingdings("wingdings", "Wingdings");
   ASSERT_EQ(wingdings->family, "Wingdings");

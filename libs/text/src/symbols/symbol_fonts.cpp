@@ -52,6 +52,20 @@ std::string one_char(char32_t c) {
   return out;
 }
 
+// The character that stands for a symbol code of text set in the named
+// font: for the Symbol font its table's first code point (Greek letters,
+// operators, arrows) or the printable ASCII character itself, otherwise the
+// stand-in that bullets take.
+std::string symbol_code_stand_in(char32_t c, std::string_view font) {
+  const std::uint8_t b = low_byte(c);
+  if (core::ascii_iequals(font, "symbol")) {
+    const std::span<const char32_t> candidates = symbol_font_candidates(b);
+    if (!candidates.empty()) return one_char(candidates.front());
+    if (b >= FIRST_PRINTABLE_ASCII && b <= LAST_PRINTABLE_ASCII) return one_char(b);
+  }
+  return symbol_char_to_unicode(one_char(c), font);
+}
+
 }  // namespace
 
 bool is_symbol_font_name(std::string_view name) {
@@ -124,7 +138,7 @@ std::string symbol_codes_as_unicode(fonts::FontDb& db, const std::optional<std::
   std::string out;
   for (const char32_t c : chars) {
     if (in_symbol_area(c)) {
-      out += symbol_char_to_unicode(one_char(c), *sym_typeface);
+      out += symbol_code_stand_in(c, *sym_typeface);
     } else {
       core::append_utf8(out, c);
     }

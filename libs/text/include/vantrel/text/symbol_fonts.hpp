@@ -38,9 +38,11 @@ std::string symbol_char_to_unicode(std::string_view text, std::optional<std::str
 std::optional<char32_t> map_symbol_font_char(const fonts::FontFace& face, std::string_view font_name, char32_t c);
 
 // The text of a run whose symbol typeface is a symbol font with no face
-// here: each symbol code (U+F000..U+F0FF) replaced by the character
-// symbol_char_to_unicode gives for it in that font. Any other text, or the
-// text of a run whose symbol font is installed, comes back unchanged.
+// here: each symbol code (U+F000..U+F0FF) replaced by a Unicode character,
+// from the Symbol font's table for that font (its first code point; a
+// printable ASCII code stands for itself), else the character
+// symbol_char_to_unicode gives for it. Any other text, or the text of a run
+// whose symbol font is installed, comes back unchanged.
 std::string symbol_codes_as_unicode(fonts::FontDb& db, const std::optional<std::string>& sym_typeface,
                                     std::string text);
 
