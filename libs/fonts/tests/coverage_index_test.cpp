@@ -43,8 +43,9 @@ TEST(CoverageIndex, AgreesWithTheFontReaderOnEveryFixtureFace) {
     SCOPED_TRACE(file.path.string());
     ASSERT_FALSE(file.read_whole);
     const std::vector<std::uint8_t> bytes = file_bytes(file.path);
+    const auto descriptors = describe_font_faces(bytes);
     std::vector<std::uint32_t> indices;
-    for (const auto& d : describe_font_faces(bytes)) {
+    for (const auto& d : descriptors) {
       if (indices.empty() || indices.back() != d.face_index) indices.push_back(d.face_index);
     }
     ASSERT_EQ(file.faces.size(), indices.size());
@@ -55,6 +56,14 @@ TEST(CoverageIndex, AgreesWithTheFontReaderOnEveryFixtureFace) {
       ASSERT_TRUE(opened);
       EXPECT_EQ(face.color, has_color_tables(opened.get()));
       EXPECT_EQ(face.usable_cmap, table_bytes(opened.get(), "cmap").size() > 3);
+      const auto described = std::find_if(descriptors.begin(), descriptors.end(),
+                                          [&](const FaceDescriptor& d) { return d.face_index == face.face_index; });
+      if (described->coords.empty()) {  // a face without named instances: as it is built
+        const FaceHandle built = build_font_face(StaticFontBytes{bytes}, face.face_index, described->family,
+                                                 described->style, {});
+        EXPECT_EQ(face.weight, built->weight);
+        EXPECT_EQ(face.italic, built->italic);
+      }
       hb_font_t* font = hb_font_create(opened.get());
       for (char32_t c = 0; c < 0x20000; c = c == 0xFFFF ? 0x1F000 : c + 1) {
         if (reader_maps(font, c) != face_maps(index, face, c)) {

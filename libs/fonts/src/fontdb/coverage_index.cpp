@@ -38,7 +38,6 @@ constexpr std::uint32_t TAG_OS2 = tag_value("OS/2");
 constexpr std::uint32_t TAG_HEAD = tag_value("head");
 constexpr std::uint32_t TAG_NAME = tag_value("name");
 constexpr std::uint32_t TAG_FVAR = tag_value("fvar");
-constexpr std::size_t OS2_MIN_BYTES = 78;
 constexpr char32_t LAST_BMP_CHAR = 0xFFFF;
 constexpr char32_t LAST_LATIN1_CHAR = 0xFF;
 
@@ -229,23 +228,6 @@ std::vector<CodeRange> mapped_ranges(std::span<const std::uint8_t> cmap, std::sp
   return out;
 }
 
-// Weight and italic flag as faces built from the file take them, without variations.
-void set_style(IndexedFace& face, std::span<const std::uint8_t> os2, std::span<const std::uint8_t> head,
-               std::string_view style) {
-  core::ByteReader o(os2);
-  core::ByteReader h(head);
-  if (o.size() >= OS2_MIN_BYTES) {
-    face.weight = o.u16be_at(4).value_or(400);
-    const std::uint16_t selection = o.u16be_at(62).value_or(0);
-    face.italic = (selection & 0x0201) != 0;
-  } else {
-    const std::uint16_t mac_style = h.u16be_at(44).value_or(0);
-    face.weight = (mac_style & 0x0001) != 0 ? 700 : 400;
-    face.italic = (mac_style & 0x0002) != 0;
-  }
-  face.italic = face.italic || style_is_italic(style);
-}
-
 class IndexBuilder {
  public:
   IndexBuilder(FontDb& db, CoverageIndex& index) : db_(db), index_(index) {}
@@ -332,7 +314,9 @@ class IndexBuilder {
     face.color = std::any_of(std::begin(COLOR_TAGS), std::end(COLOR_TAGS),
                              [&](std::uint32_t tag) { return find_table(records, tag).has_value(); });
     face.variable = find_table(records, TAG_FVAR).has_value();
-    set_style(face, *os2, *head, names->second);
+    const StyleAttributes style = style_attributes(*os2, *head);
+    face.weight = style.weight;
+    face.italic = style.italic || style_is_italic(names->second);
     face.usable_cmap = cmap->size() > 3;
     if (face.usable_cmap) std::tie(face.ranges_begin, face.ranges_end) = coverage_of_tables(*cmap, *maxp, *os2);
     faces.push_back(face);

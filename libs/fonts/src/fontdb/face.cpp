@@ -19,27 +19,6 @@ std::atomic<std::uint32_t> NEXT_FACE_ID{0};
 
 constexpr std::size_t OS2_MIN_BYTES = 78;
 
-struct Attributes {
-  float weight = 400;
-  bool italic = false;
-};
-
-// Weight class and style flags of the face, without variations.
-Attributes face_attributes(hb_face_t* face) {
-  Attributes out;
-  core::ByteReader os2(table_bytes(face, "OS/2"));
-  core::ByteReader head(table_bytes(face, "head"));
-  std::uint16_t mac_style = head.u16be_at(44).value_or(0);
-  if (os2.size() >= OS2_MIN_BYTES) {
-    out.weight = os2.u16be_at(4).value_or(400);
-    std::uint16_t selection = os2.u16be_at(62).value_or(0);
-    out.italic = (selection & 0x0001) != 0 || (selection & 0x0200) != 0;
-  } else {
-    out.weight = (mac_style & 0x0001) != 0 ? 700 : 400;
-    out.italic = (mac_style & 0x0002) != 0;
-  }
-  return out;
-}
 
 double ascent_ratio(hb_face_t* face, double ascender, double descender, double upem) {
   core::ByteReader os2(table_bytes(face, "OS/2"));
@@ -125,6 +104,22 @@ std::optional<LegacyNames> instance_legacy_names(const std::string& family, cons
 
 }  // namespace
 
+StyleAttributes style_attributes(std::span<const std::uint8_t> os2_table, std::span<const std::uint8_t> head_table) {
+  StyleAttributes out;
+  core::ByteReader os2(os2_table);
+  core::ByteReader head(head_table);
+  std::uint16_t mac_style = head.u16be_at(44).value_or(0);
+  if (os2.size() >= OS2_MIN_BYTES) {
+    out.weight = os2.u16be_at(4).value_or(400);
+    std::uint16_t selection = os2.u16be_at(62).value_or(0);
+    out.italic = (selection & 0x0001) != 0 || (selection & 0x0200) != 0;
+  } else {
+    out.weight = (mac_style & 0x0001) != 0 ? 700 : 400;
+    out.italic = (mac_style & 0x0002) != 0;
+  }
+  return out;
+}
+
 FaceHandle build_font_face(FontData data, std::uint32_t face_index, std::string family,
                            std::string style, UserCoordinates coords) {
   FaceRef face = open_face(data, face_index);
@@ -150,7 +145,8 @@ FaceHandle build_font_face(FontData data, std::uint32_t face_index, std::string 
     if (normalized) out->normalized_coords.assign(normalized, normalized + len);
   }
   out->metrics = compute_metrics(shaper->face, shaper->font);
-  Attributes attrs = face_attributes(shaper->face);
+  const StyleAttributes attrs =
+      style_attributes(table_bytes(shaper->face, "OS/2"), table_bytes(shaper->face, "head"));
 
   if (coords.empty()) {
     out->weight = attrs.weight;

@@ -59,6 +59,14 @@ std::span<const std::uint8_t> table_bytes(hb_face_t* face, std::string_view tag)
 
 hb_tag_t tag_of(std::string_view tag);
 
+// Weight class and italic flag of a face, without variations, from its OS/2
+// table (its head table's style bits when OS/2 is too short).
+struct StyleAttributes {
+  float weight = 400;
+  bool italic = false;
+};
+StyleAttributes style_attributes(std::span<const std::uint8_t> os2, std::span<const std::uint8_t> head);
+
 // True when the opened face has a COLR, CBDT, sbix or SVG table.
 bool has_color_tables(hb_face_t* face);
 
