@@ -60,6 +60,12 @@ TEST(NiceAxisScale, Table) {
        {0, 100, 20}},
       {"budget 0 reads as 1", 0, 10, none, none, none, 0, false, {0, 10, 10}},
       {"budget above 50 reads as 50", 0, 1000, none, none, none, 1000, false, {0, 1000, 20}},
+      // A set minimum off the unit: the maximum lies whole units above it.
+      {"set minimum -3, unit 5", -3, 24, -3.0, none, 5.0, 12, false, {-3, 27, 5}},
+      {"set minimum -3, unit 5, padded", 0, 22, -3.0, none, 5.0, 12, true, {-3, 27, 5}},
+      {"set minimum 0.5, chosen unit", 0, 10, 0.5, none, none, 5, false, {0.5, 10.5, 2}},
+      {"set minimum on the unit", -3, 22, -5.0, none, 5.0, 12, false, {-5, 25, 5}},
+      {"set minimum and maximum off the unit", -3, 24, -3.0, 25.0, 5.0, 12, false, {-3, 25, 5}},
   };
   for (const ScaleCase& c : cases) {
     const ValueAxisScale scale = nice_axis_scale(c.low, c.high, c.set_min, c.set_max, c.set_unit, c.budget, c.pad);

@@ -89,5 +89,28 @@ TEST(ChartAxes, PrimaryAxisSettings) {
             "Euro");
 }
 
+TEST(ChartAxes, CategoryLabelsHidden) {
+  struct Case {
+    std::string axes;
+    bool hidden;
+  };
+  const std::vector<Case> cases{
+      {R"(<c:catAx><c:axId val="1"/><c:delete val="1"/></c:catAx>)", true},
+      {R"(<c:catAx><c:axId val="1"/><c:delete val="0"/><c:tickLblPos val="none"/></c:catAx>)", true},
+      {R"(<c:catAx><c:axId val="1"/><c:delete/><c:tickLblPos val="nextTo"/></c:catAx>)", false},
+      {R"(<c:dateAx><c:axId val="1"/><c:delete val="true"/></c:dateAx>)", true},
+      // Only the chosen category axis counts: the first catAx.
+      {R"(<c:catAx><c:axId val="1"/></c:catAx><c:catAx><c:axId val="3"/><c:delete val="1"/></c:catAx>)", false},
+      // A scatter chart's category axis is its horizontal value axis.
+      {val_ax("1", "b", R"(<c:tickLblPos val="none"/>)"), true},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    const model::Chart chart = chart_of(chart_part(bar_group(ser()) + val_ax("2", "l") + c.axes));
+    EXPECT_EQ(chart.category_axis_labels_hidden, c.hidden) << c.axes;
+    EXPECT_FALSE(chart.value_axis_labels_hidden) << c.axes;
+  }
+}
+
 }  // namespace
 }  // namespace vantrel::pptx

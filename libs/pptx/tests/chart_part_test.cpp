@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart_test_util.hpp"
+#include "vantrel/testsupport/xml_indent.hpp"
 
 namespace vantrel::pptx {
 namespace {
@@ -74,6 +75,28 @@ TEST(ChartPart, Titles) {
       {bar_group(named), "", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(chart_of(chart_part(c.plot, c.chart)).title, c.title) << c.chart;
+}
+
+// Chart-writing libraries indent their parts: the white space between the
+// elements of a rich text is not part of the title.
+TEST(ChartPart, IndentedRichTextsReadAsCompactOnes) {
+  const std::string rich =
+      R"(<c:tx><c:rich><a:bodyPr/><a:lstStyle/><a:p><a:pPr><a:defRPr sz="1400"/></a:pPr>)"
+      R"(<a:r><a:rPr lang="en-US"/><a:t>Sales </a:t></a:r><a:fld id="{1}" type="x"><a:t>2024</a:t></a:fld>)"
+      R"(<a:br><a:rPr lang="en-US"/></a:br><a:r><a:t>by region</a:t></a:r></a:p><a:p><a:endParaRPr/></a:p>)"
+      R"(</c:rich></c:tx>)";
+  const std::string title = "<c:title>" + rich + "</c:title>";
+  const std::string part = chart_part(
+      bar_group(ser() + R"(<c:axId val="1"/><c:axId val="2"/>)") +
+          R"(<c:catAx><c:axId val="1"/><c:axPos val="b"/>)" + title +
+          R"(</c:catAx><c:valAx><c:axId val="2"/><c:axPos val="l"/>)" + title + "</c:valAx>",
+      title);
+  for (const std::string& xml : {part, testsupport::indent_xml(part)}) {
+    const model::Chart chart = chart_of(xml);
+    EXPECT_EQ(chart.title, "Sales 2024\nby region\n");
+    EXPECT_EQ(chart.category_axis_title, chart.title);
+    EXPECT_EQ(chart.value_axis_title, chart.title);
+  }
 }
 
 TEST(ChartPart, Legend) {

@@ -52,8 +52,31 @@ TEST(ChartSeries, NameFillLineSmoothMarker) {
   EXPECT_TRUE(unset.line->fill);
   EXPECT_FALSE(only_series(bar_group(ser("<c:smooth/>"))).smooth);
   EXPECT_TRUE(only_series(bar_group(ser(R"(<c:smooth val="1"/>)"))).smooth);
-  EXPECT_EQ(only_series(bar_group(ser(R"(<c:marker><c:symbol val="circle"/></c:marker>)"))).marker_symbol, "circle");
-  EXPECT_FALSE(only_series(bar_group(ser(R"(<c:marker><c:symbol val="none"/></c:marker>)"))).marker_symbol);
+}
+
+TEST(ChartSeries, MarkerSymbolAndFill) {
+  struct Case {
+    std::string marker;
+    std::optional<std::string> symbol;
+    std::optional<model::Fill> fill;
+  };
+  const model::Fill grey = model::SolidFill{model::Color{model::RgbColor{model::pack_rgba(0xD9, 0xD9, 0xD9, 0xFF)}, {}}};
+  const std::vector<Case> cases{
+      {R"(<c:marker><c:symbol val="circle"/></c:marker>)", "circle", std::nullopt},
+      // "none" is kept apart from a marker that names no symbol.
+      {R"(<c:marker><c:symbol val="none"/></c:marker>)", "none", std::nullopt},
+      {R"(<c:marker><c:size val="5"/></c:marker>)", std::nullopt, std::nullopt},
+      {R"(<c:marker><c:symbol val="circle"/><c:spPr><a:solidFill><a:srgbClr val="D9D9D9"/></a:solidFill>)"
+       R"(<a:ln><a:solidFill><a:srgbClr val="000000"/></a:solidFill></a:ln></c:spPr></c:marker>)",
+       "circle", grey},
+      {R"(<c:marker><c:spPr><a:noFill/></c:spPr></c:marker>)", std::nullopt, model::Fill(model::NoFill{})},
+      {"", std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const model::ChartSeries series = only_series("<c:scatterChart>" + ser(c.marker) + "</c:scatterChart>");
+    EXPECT_EQ(series.marker_symbol, c.symbol) << c.marker;
+    EXPECT_EQ(series.marker_fill, c.fill) << c.marker;
+  }
 }
 
 TEST(ChartSeries, ShowValues) {

@@ -5,6 +5,7 @@
 
 #include "read/reader_steps.hpp"
 #include "read_presentation_test_util.hpp"
+#include "vantrel/testsupport/xml_indent.hpp"
 
 namespace vantrel::pptx {
 namespace {
@@ -111,6 +112,11 @@ TEST(Comments, FieldsOfLegacyAndModernComments) {
   const auto new_style = all_comments(*p.slides[1]);
   ASSERT_EQ(new_style.size(), 1u);
   EXPECT_EQ(new_style[0], (model::Comment{"Mo", "", "one\ntwo", "", {}, 100.0, 0.0, false}));
+  // White space between the elements of an indented part is not text.
+  const model::Presentation indented =
+      load_deck(deck_with({{comments_rel("rId2", "m.xml")}}, {{"m.xml", testsupport::indent_xml(modern_part)}}))
+          .presentation;
+  EXPECT_EQ(texts(*indented.slides[0]), (std::vector<std::string>{"one\ntwo"}));
 
   const model::Presentation no_authors =
       load_deck(deck_with({{comments_rel("rId2", "l.xml")}}, {{"l.xml", legacy_part}})).presentation;

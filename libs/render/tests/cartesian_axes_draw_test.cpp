@@ -273,5 +273,71 @@ TEST(CartesianAxes, CategoryLabelsTooWideForTheirSlotsTakeTwoLines) {
   }
 }
 
+// A deleted category axis, or one whose labels are set to none, draws no
+// labels and keeps 0.5 s beside the plot where they would stand: below the
+// columns and the scatter plot, left of the bars.
+TEST(CartesianAxes, HiddenCategoryLabelsAreNotDrawn) {
+  struct Case {
+    Kind kind;
+    bool hidden;
+    std::size_t texts;
+    core::Rect plot;
+  };
+  const Case cases[] = {
+      {Kind::ColumnClustered, false, 3, {5, 0, 200, 182}}, {Kind::ColumnClustered, true, 0, {5, 0, 200, 195}},
+      {Kind::BarClustered, false, 3, {45, 0, 200, 184}},   {Kind::BarClustered, true, 0, {5, 0, 200, 184}},
+      {Kind::Scatter, false, 7, {5, 0, 200, 182}},         {Kind::Scatter, true, 0, {5, 0, 200, 195}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    model::ChartSeries series = series_of({1, 2, 3});
+    series.x_values = {10, 20, 30};
+    model::Chart chart = chart_of(c.kind, {series});
+    chart.categories = {"2024-01-01", "2024-02-01", "2024-03-01"};
+    chart.category_axis_labels_hidden = c.hidden;
+    chart.value_axis_labels_hidden = true;
+    ChartKindsFixture f;
+    ChartDrawContext context = f.context(chart, {0, 0, 200, 200});
+    const CartesianLayout layout = set_up_cartesian_axes(context);
+    EXPECT_EQ(f.texts.size(), c.texts);
+    EXPECT_EQ(layout.plot, c.plot);
+    EXPECT_EQ(layout.x_scale.has_value(), c.kind == Kind::Scatter);
+  }
+}
+
+// A set minimum off the unit: the ticks run from it in whole units, the top
+// tick at the axis maximum; a set maximum off the grid gets no label past it.
+TEST(CartesianAxes, TicksFromAMinimumOffTheUnitEndAtTheAxisMaximum) {
+  struct Case {
+    std::optional<double> maximum;
+    std::vector<std::string> labels;
+    double top;
+  };
+  const Case cases[] = {
+      {std::nullopt, {"-3", "2", "7", "12", "17", "22", "27"}, 27},
+      {25.0, {"-3", "2", "7", "12", "17", "22"}, 25},
+  };
+  for (const Case& c : cases) {
+    model::Chart chart = chart_of(Kind::ColumnClustered, {series_of({4, 24})});
+    chart.value_axis_min = -3;
+    chart.value_axis_max = c.maximum;
+    chart.value_axis_major_unit = 5;
+    ChartKindsFixture f;
+    ChartDrawContext context = f.context(chart, {0, 0, 200, 400});
+    const CartesianLayout layout = set_up_cartesian_axes(context);
+    EXPECT_DOUBLE_EQ(layout.primary.maximum, c.top);
+    EXPECT_EQ(f.text_strings(), c.labels);
+    ASSERT_EQ(layout.ticks.size(), c.labels.size());
+    // Every label stands at the place of its value, one unit apart.
+    const double gap = layout.primary(-3) - layout.primary(2);
+    for (std::size_t i = 0; i < f.texts.size(); ++i) {
+      const double centre = (f.texts[i].box.y0 + f.texts[i].box.y1) / 2;
+      EXPECT_NEAR(centre, layout.primary(layout.ticks[i]), 1e-9);
+      EXPECT_NEAR(centre, layout.plot.y1 - static_cast<double>(i) * gap, 1e-9);
+    }
+    if (!c.maximum) EXPECT_NEAR((f.texts.back().box.y0 + f.texts.back().box.y1) / 2, layout.plot.y0, 1e-9);
+  }
+}
+
 }  // namespace
 }  // namespace vantrel::render

@@ -42,6 +42,12 @@ double choose_major_unit(double lower, double upper, unsigned budget, double fal
   return unit;
 }
 
+// Whether `value` is not a whole multiple of `unit`.
+bool off_unit_grid(double value, double unit) {
+  const double units = value / unit;
+  return std::fabs(units - std::round(units)) > 1e-9;
+}
+
 }  // namespace
 
 ValueAxisScale nice_axis_scale(double low, double high, std::optional<double> set_min,
@@ -89,7 +95,14 @@ ValueAxisScale nice_axis_scale(double low, double high, std::optional<double> se
   ValueAxisScale scale;
   scale.major_unit = unit;
   scale.minimum = min_used ? *min_used : std::floor(lower / unit + 1e-9) * unit;
-  scale.maximum = max_used ? *max_used : std::ceil(upper / unit - 1e-9) * unit;
+  if (max_used)
+    scale.maximum = *max_used;
+  else if (min_used && off_unit_grid(*min_used, unit))
+    // Ticks start at the set minimum, so the maximum lies a whole number of
+    // units above it: every label then stands at the value it states.
+    scale.maximum = *min_used + std::ceil((upper - *min_used) / unit - 1e-9) * unit;
+  else
+    scale.maximum = std::ceil(upper / unit - 1e-9) * unit;
   scale.maximum = std::fmax(scale.maximum, scale.minimum + unit);
   return scale;
 }

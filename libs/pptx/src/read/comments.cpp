@@ -8,6 +8,7 @@
 
 #include "read/reader_steps.hpp"
 #include "read/units.hpp"
+#include "vantrel/pptx/drawingml.hpp"
 #include "vantrel/pptx/limits.hpp"
 #include "vantrel/pptx/package.hpp"
 
@@ -77,15 +78,7 @@ std::vector<model::Comment> collect_comment_replies(const XmlElement& reply_list
 std::string comment_text(const XmlElement& e) {
   if (const XmlElement* text = child(e, "text")) return text_content(*text);
   const XmlElement* body = child(e, "txBody");
-  if (body == nullptr) return {};
-  std::string joined;
-  bool first = true;
-  for (const std::string& paragraph : collect_child_texts(*body, "p")) {
-    if (!first) joined.push_back('\n');
-    joined += paragraph;
-    first = false;
-  }
-  return joined;
+  return body != nullptr ? plain_paragraphs_text(*body) : std::string();
 }
 
 model::Comment read_comment(const XmlElement& e, const CommentAuthorMap& authors, std::uint32_t depth, double divisor) {

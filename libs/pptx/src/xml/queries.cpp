@@ -154,12 +154,6 @@ std::string text_content(const XmlElement& element) {
   return out;
 }
 
-std::vector<std::string> collect_child_texts(const XmlElement& element, std::string_view local) {
-  std::vector<std::string> out;
-  for (const XmlElement& e : children_named(element, local)) out.push_back(text_content(e));
-  return out;
-}
-
 void append_text_recursive(const XmlElement& element, std::string& out, std::size_t depth) {
   if (depth > limits::kMaxXmlDepth) return;
   for (const XmlNode& node : element.children) {

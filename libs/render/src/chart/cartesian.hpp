@@ -87,6 +87,11 @@ struct CartesianLayout {
 // `on_secondary` and a secondary scale exists, else the primary mapping.
 double series_value_position(const CartesianLayout& layout, bool on_secondary, double value);
 
+// The whole major steps from minimum to maximum, 1..50 (1 without a
+// positive unit): no tick goes past a maximum that is not a whole number of
+// units above the minimum.
+std::int64_t value_axis_steps(double minimum, double maximum, double unit);
+
 // `start` + i × `step` for each i in first..last (empty when last < first).
 std::vector<double> collect_linear_ticks(double start, double step, std::int64_t first, std::int64_t last);
 

@@ -18,8 +18,7 @@ constexpr model::PackedColor MINOR_GRIDLINE_COLOR = model::pack_rgba(0xF2, 0xF2,
 constexpr model::PackedColor MAJOR_GRIDLINE_COLOR = model::pack_rgba(0xD9, 0xD9, 0xD9, 0xFF);
 constexpr model::PackedColor AXIS_LINE_COLOR = model::pack_rgba(0xBF, 0xBF, 0xBF, 0xFF);
 constexpr double AXIS_STROKE_WIDTH = 0.75;
-// Steps of a value axis drawn at most, and minor steps.
-constexpr double MAX_AXIS_STEPS = 50;
+// Minor steps of a value axis drawn at most.
 constexpr double MAX_MINOR_STEPS = 500;
 // Trendline extensions counted at most, in categories, and trendlines read per series.
 constexpr double MAX_CATEGORY_EXTENSION = 3;
@@ -145,7 +144,8 @@ std::string scatter_label_text(double v) {
   return core::format_fixed(v, 1);
 }
 
-// Step 15: the x scale of scatter and bubble charts, with its labels.
+// Step 15: the x scale of scatter and bubble charts, with its labels unless
+// the file hides them.
 void set_up_scatter_axis(ChartDrawContext& chart, CartesianLayout& layout) {
   if (!has_scatter_x_axis(chart.chart)) return;
   const auto extent = scatter_x_extent(chart.chart.series);
@@ -157,7 +157,8 @@ void set_up_scatter_axis(ChartDrawContext& chart, CartesianLayout& layout) {
                              clamp_budget((plot.x1 - plot.x0) / (2.5 * s)), false);
   ScatterXScale x{scale.minimum, scale.maximum, scale.major_unit, guarded_range(scale.minimum, scale.maximum)};
   layout.x_scale = x;
-  const std::int64_t labels = x.major_unit > 0 ? steps_of(x.maximum - x.minimum, x.major_unit, MAX_AXIS_STEPS) + 1 : 2;
+  if (chart.chart.category_axis_labels_hidden) return;
+  const std::int64_t labels = value_axis_steps(x.minimum, x.maximum, x.major_unit) + 1;
   for (std::int64_t i = 0; i < labels; ++i) {
     const double v = x.minimum + static_cast<double>(i) * x.major_unit;
     const double at = plot.x0 + (v - x.minimum) / x.range * (plot.x1 - plot.x0);
@@ -207,12 +208,17 @@ CartesianLayout set_up_cartesian_axes(ChartDrawContext& chart) {
                                                       data.secondary_axis_max, data.secondary_axis_major_unit, budget, true);
 
   layout.ticks = collect_axis_tick_values(primary.logarithmic, primary.log_base, primary.minimum, unit, 0,
-                                          steps_of(primary.maximum - primary.minimum, unit, MAX_AXIS_STEPS));
+                                          value_axis_steps(primary.minimum, primary.maximum, unit));
 
   const double width_limit = 0.3 * (box.x1 - box.x0);
-  double primary_column = 0.5 * s;
+  // Hidden labels of either axis keep a narrow margin beside the plot.
+  const double hidden_labels_room = 0.5 * s;
+  const double category_room = data.category_axis_labels_hidden ? hidden_labels_room
+                               : layout.horizontal               ? 4.5 * s
+                                                                 : 1.8 * s;
+  double primary_column = hidden_labels_room;
   if (layout.horizontal)
-    primary_column = 4.5 * s;
+    primary_column = category_room;
   else if (!data.value_axis_labels_hidden)
     primary_column = std::fmin(
         width_limit, std::fmax(1.5 * s, value_axis_label_width(chart, layout.ticks, s, false, std::nullopt).first));
@@ -222,7 +228,7 @@ CartesianLayout set_up_cartesian_axes(ChartDrawContext& chart) {
         width_limit, std::fmax(1.5 * s, value_axis_label_width(chart, layout.ticks, s, true, layout.secondary_scale).first));
 
   layout.plot = core::Rect{box.x0 + primary_column, box.y0, layout.horizontal ? box.x1 : box.x1 - secondary_column,
-                           layout.horizontal ? box.y1 - 1.6 * s : box.y1 - 1.8 * s};
+                           layout.horizontal ? box.y1 - 1.6 * s : box.y1 - category_room};
   const core::Rect& plot = layout.plot;
   primary.plot = plot;
   if (layout.secondary_scale) {
@@ -267,8 +273,7 @@ CartesianLayout set_up_cartesian_axes(ChartDrawContext& chart) {
 
   if (layout.secondary_scale && !data.secondary_axis_labels_hidden) {
     const auto& scale = *layout.secondary_scale;
-    const std::int64_t labels =
-        scale.major_unit > 0 ? steps_of(scale.maximum - scale.minimum, scale.major_unit, MAX_AXIS_STEPS) + 1 : 2;
+    const std::int64_t labels = value_axis_steps(scale.minimum, scale.maximum, scale.major_unit) + 1;
     const std::string code = value_axis_label_format(data, true);
     for (std::int64_t i = 0; i < labels; ++i) {
       const double v = scale.minimum + static_cast<double>(i) * scale.major_unit;
@@ -289,7 +294,7 @@ CartesianLayout set_up_cartesian_axes(ChartDrawContext& chart) {
                                      layout.reversed};
 
   set_up_scatter_axis(chart, layout);
-  if (!layout.x_scale) draw_category_labels(chart, layout);
+  if (!layout.x_scale && !data.category_axis_labels_hidden) draw_category_labels(chart, layout);
 
   layout.baseline = primary.logarithmic ? primary(std::pow(primary.log_base, primary.minimum))
                                         : primary(std::fmin(primary.maximum, std::fmax(primary.minimum, 0.0)));

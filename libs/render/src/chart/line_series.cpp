@@ -126,9 +126,11 @@ bool draw_series(ChartDrawContext& chart, const CartesianLayout& layout, const m
     chart.raster.stroke_path(path);
   }
   if (!model::is_kind_with_markers(kind)) return true;
+  const std::optional<model::PackedColor> marker = series_marker_color(chart, series, color);
+  if (!marker) return true;
   for (const core::Point& p : points) {
     if (!charge_chart_marks(chart, 1)) return false;
-    fill_series_marker(chart, p, color);
+    fill_series_marker(chart, p, *marker);
   }
   return true;
 }

@@ -131,7 +131,7 @@ bool draw_radar_series(ChartDrawContext& chart, const model::ChartSeries& series
     const model::PackedColor color = series_line_color(chart, series, index);
     set_chart_stroke(chart, color, series_line_width(series));
     chart.raster.stroke_path(polygon);
-    if (series.marker_symbol) {
+    if (series.marker_symbol && !series_hides_markers(series)) {
       for (const core::Point& p : points) {
         if (!charge_chart_marks(chart, 1)) return false;
         fill_series_marker(chart, p, color);

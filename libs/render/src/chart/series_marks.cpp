@@ -1,4 +1,4 @@
-// Series colour rules, line widths and the round point marker.
+// Series colour rules, line widths and the round point marker with its colour.
 #include "chart/series_marks.hpp"
 
 #include <algorithm>
@@ -63,6 +63,18 @@ void set_chart_stroke(ChartDrawContext& chart, model::PackedColor color, double 
 void fill_series_marker(ChartDrawContext& chart, core::Point at, model::PackedColor color) {
   set_chart_paint(chart, color);
   chart.raster.fill_path(core::circle_path(at, SERIES_MARKER_RADIUS, CHART_ARC_ACCURACY));
+}
+
+bool series_hides_markers(const model::ChartSeries& series) { return series.marker_symbol == "none"; }
+
+std::optional<model::PackedColor> series_marker_color(const ChartDrawContext& chart, const model::ChartSeries& series,
+                                                      model::PackedColor series_color) {
+  if (series_hides_markers(series)) return std::nullopt;
+  if (!series.marker_fill) return series_color;
+  if (std::holds_alternative<model::NoFill>(*series.marker_fill)) return std::nullopt;
+  if (const auto* solid = std::get_if<model::SolidFill>(&*series.marker_fill))
+    return model::resolve_color(chart.style, solid->color, std::nullopt);
+  return series_color;
 }
 
 bool series_has_values(const model::ChartSeries& series) {

@@ -1,8 +1,10 @@
 // The paints and marks that line-like, radar and stock series share: the
 // series colour rules (fill first, or line first), the series line width,
 // a colour with its alpha scaled, solid paints and round strokes under the
-// frame transform, and the round marker of a point.
+// frame transform, and the round marker of a point with its colour.
 #pragma once
+#include <optional>
+
 #include "chart/chart_draw.hpp"
 
 namespace vantrel::render {
@@ -37,6 +39,12 @@ void set_chart_stroke(ChartDrawContext& chart, model::PackedColor color, double 
 
 // Fills a round marker of the colour at the point.
 void fill_series_marker(ChartDrawContext& chart, core::Point at, model::PackedColor color);
+// Whether the file hides the series' markers (symbol "none").
+bool series_hides_markers(const model::ChartSeries& series);
+// The colour of the series' round markers: none when they are hidden or
+// their own fill is NoFill; their own solid fill; else `series_color`.
+std::optional<model::PackedColor> series_marker_color(const ChartDrawContext& chart, const model::ChartSeries& series,
+                                                      model::PackedColor series_color);
 
 // True when the series holds at least one present value.
 bool series_has_values(const model::ChartSeries& series);

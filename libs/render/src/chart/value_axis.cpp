@@ -10,13 +10,16 @@
 namespace vantrel::render {
 namespace {
 
-// round((high - low) / unit) limited to 1..50, or 1 without a positive unit.
-std::int64_t step_count(double low, double high, double unit) {
-  if (!(unit > 0)) return 1;
-  return static_cast<std::int64_t>(std::fmin(std::fmax(std::round((high - low) / unit), 1.0), 50.0));
-}
+// Major steps of a value axis drawn at most.
+constexpr double MAX_VALUE_AXIS_STEPS = 50;
 
 }  // namespace
+
+std::int64_t value_axis_steps(double minimum, double maximum, double unit) {
+  if (!(unit > 0)) return 1;
+  const double whole = std::floor((maximum - minimum) / unit + 1e-9);
+  return static_cast<std::int64_t>(std::fmin(std::fmax(whole, 1.0), MAX_VALUE_AXIS_STEPS));
+}
 
 double ValueAxisMapping::operator()(double value) const {
   double v = value;
@@ -92,7 +95,7 @@ std::pair<double, double> value_axis_label_width(ChartDrawContext& chart, const 
   } else if (secondary_scale) {
     const auto& scale = *secondary_scale;
     values = collect_linear_ticks(scale.minimum, scale.major_unit, 0,
-                                  step_count(scale.minimum, scale.maximum, scale.major_unit));
+                                  value_axis_steps(scale.minimum, scale.maximum, scale.major_unit));
   }
   double label = 0.55 * text_size;
   if (!values.empty()) label = static_cast<double>(widest_label_chars(chart, values, secondary, 0)) * text_size * 0.55;

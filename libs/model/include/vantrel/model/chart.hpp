@@ -119,7 +119,8 @@ struct ChartSeries {
   std::vector<std::optional<double>> bubble_sizes;  // empty when the series states none
   std::optional<Fill> fill;
   std::optional<Line> line;  // only width and fill are set
-  std::optional<std::string> marker_symbol;  // never "none"
+  std::optional<std::string> marker_symbol;  // as written; "none": the markers are hidden
+  std::optional<Fill> marker_fill;           // the marker's own fill
   bool smooth = false;
   std::uint8_t show_values_override = 2;  // 0 hidden, 1 shown with values, 2 as the chart says
   std::optional<NumberFormat> label_format;  // absent: the value-axis format
@@ -189,6 +190,7 @@ struct Chart {
   std::optional<NumberFormat> secondary_axis_format;
   bool secondary_axis_labels_hidden = false;
   std::optional<std::string> category_axis_title;
+  bool category_axis_labels_hidden = false;
   bool categories_reversed = false;
   std::optional<double> bin_size;           // histogram bin width, finite and above 0
   std::optional<std::uint32_t> bin_count;   // histogram bin count, not 0

@@ -14,9 +14,11 @@
 //  read_run_properties                     rPr, endParaRPr, defRPr
 //  read_paragraph_properties               pPr and lvlNpPr, with the level and default run properties
 //  read_list_style                         lstStyle and the masters' text styles
+//  plain_paragraphs_text                   the plain text of a body's paragraphs
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "vantrel/model/color.hpp"
 #include "vantrel/model/drawing.hpp"
@@ -88,5 +90,13 @@ ParagraphPropertiesRead read_paragraph_properties(ReadContext& ctx, const PartCo
                                                   const XmlElement& element);
 // The lvl1pPr ... lvl9pPr children of an element, one level each.
 model::ListStyle read_list_style(ReadContext& ctx, const PartContext& part, const XmlElement& element);
+
+// ---- Plain text ----
+
+// The text of the `p` children of a text body: the `t` text of each
+// paragraph's runs and fields, a `br` as a line feed, one line feed between
+// paragraphs. White space between elements, as indented markup holds it,
+// is not text.
+std::string plain_paragraphs_text(const XmlElement& body);
 
 }  // namespace vantrel::pptx

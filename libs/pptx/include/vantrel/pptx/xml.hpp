@@ -220,8 +220,6 @@ void collect_descendants(const XmlElement& element, std::string_view local, std:
                          std::vector<const XmlElement*>& out);
 // All descendant text in document order, nothing inserted between pieces.
 std::string text_content(const XmlElement& element);
-// text_content of every child element with that local name, in order.
-std::vector<std::string> collect_child_texts(const XmlElement& element, std::string_view local);
 void append_text_recursive(const XmlElement& element, std::string& out, std::size_t depth);
 
 // ---- Writing ----

@@ -168,6 +168,7 @@ ChosenAxes read_chart_axes(model::Chart& chart, const XmlElement& plot_area,
     const XmlElement* orientation = child_path(*chosen.category_axis, {"scaling", "orientation"});
     chart.categories_reversed = orientation != nullptr && attr(*orientation, "val") == "maxMin";
     chart.category_axis_title = axis_title(*chosen.category_axis);
+    chart.category_axis_labels_hidden = labels_hidden(*chosen.category_axis);
   }
   return chosen;
 }

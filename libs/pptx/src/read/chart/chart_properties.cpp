@@ -71,16 +71,7 @@ std::optional<model::Fill> read_chart_fill(const XmlElement* element) {
 std::optional<std::string> read_chart_text(const XmlElement& title) {
   const XmlElement* tx = child(title, "tx");
   if (tx == nullptr) return std::nullopt;
-  if (const XmlElement* rich = child(*tx, "rich")) {
-    std::string text;
-    bool first = true;
-    for (const std::string& paragraph : collect_child_texts(*rich, "p")) {
-      if (!first) text += '\n';
-      text += paragraph;
-      first = false;
-    }
-    return text;
-  }
+  if (const XmlElement* rich = child(*tx, "rich")) return plain_paragraphs_text(*rich);
   const XmlElement* v = first_descendant(*tx, "v");
   if (v == nullptr) return std::nullopt;
   return text_content(*v);

@@ -1,7 +1,8 @@
 // One series (ser) of a plot group: name, fill and outline, smoothing,
-// marker, value labels and their format, data points, trendlines, error
-// bars, categories or x values, values and bubble sizes. The data sources
-// are read in a fixed order, since they share the chart part's point budget.
+// marker symbol and fill, value labels and their format, data points,
+// trendlines, error bars, categories or x values, values and bubble sizes.
+// The data sources are read in a fixed order, since they share the chart
+// part's point budget.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -47,11 +48,13 @@ std::optional<model::Line> read_series_line(const XmlElement* sp_pr) {
   return line;
 }
 
-std::optional<std::string> read_marker_symbol(const XmlElement& ser) {
-  const XmlElement* symbol = child_path(ser, {"marker", "symbol"});
+// The symbol as written, "none" included: a series whose file hides its
+// markers differs from one that names no symbol.
+std::optional<std::string> read_marker_symbol(const XmlElement& marker) {
+  const XmlElement* symbol = child(marker, "symbol");
   if (symbol == nullptr) return std::nullopt;
   const auto val = attr(*symbol, "val");
-  if (!val || *val == "none") return std::nullopt;
+  if (!val) return std::nullopt;
   return std::string(*val);
 }
 
@@ -179,7 +182,10 @@ model::ChartSeries read_chart_series(const XmlElement& ser, const GroupOfSeries&
   series.fill = read_chart_fill(sp_pr);
   series.line = read_series_line(sp_pr);
   series.smooth = child_flag(ser, "smooth");
-  series.marker_symbol = read_marker_symbol(ser);
+  if (const XmlElement* marker = child(ser, "marker")) {
+    series.marker_symbol = read_marker_symbol(*marker);
+    series.marker_fill = read_chart_fill(child(*marker, "spPr"));
+  }
   series.show_values_override = read_show_values(ser, group.labels);
   std::size_t examined = 0;
   for (const XmlElement& element : children_named(ser, "trendline")) {

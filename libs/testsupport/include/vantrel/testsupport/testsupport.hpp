@@ -10,6 +10,7 @@
 //  emf_plus_writer.hpp    emf_plus_record, emf_plus_comment: EMF+ records, objects and comments
 //  corpus_index.hpp       read_corpus_index: the decks of the shared corpus and their tags
 //  allocation_counter.hpp allocations_so_far: the program's allocations, for tests that show none
+//  xml_indent.hpp         indent_xml: markup pretty-printed, white space between its elements
 #pragma once
 #include "vantrel/testsupport/allocation_counter.hpp"
 #include "vantrel/testsupport/corpus_index.hpp"
@@ -20,4 +21,5 @@
 #include "vantrel/testsupport/metafile_writer.hpp"
 #include "vantrel/testsupport/text_body_builder.hpp"
 #include "vantrel/testsupport/wmf_writer.hpp"
+#include "vantrel/testsupport/xml_indent.hpp"
 #include "vantrel/testsupport/zip_writer.hpp"
