@@ -35,6 +35,7 @@ TEST(SeriesMarkersDraw, MarkersTakeTheirOwnFill) {
     std::optional<model::Fill> fill;
     std::optional<model::PackedColor> drawn;  // none: the series colour
     std::size_t markers;
+    bool line_shown = false;
   };
   const model::Fill gradient = model::GradientFill{};
   const Case cases[] = {
@@ -43,6 +44,7 @@ TEST(SeriesMarkersDraw, MarkersTakeTheirOwnFill) {
       {"no marker fill", Kind::Scatter, "circle", model::Fill(model::NoFill{}), std::nullopt, 0},
       {"symbol none", Kind::Scatter, "none", solid_fill(LIGHT_GREY), std::nullopt, 0},
       {"symbol none on a line", Kind::LineMarkers, "none", std::nullopt, std::nullopt, 0},
+      {"scatter points of a shown line stay", Kind::Scatter, "none", std::nullopt, std::nullopt, 3, true},
       {"a gradient keeps the series colour", Kind::Scatter, "square", gradient, std::nullopt, 3},
       {"no marker settings", Kind::Bubble, std::nullopt, std::nullopt, std::nullopt, 3},
   };
@@ -51,7 +53,7 @@ TEST(SeriesMarkersDraw, MarkersTakeTheirOwnFill) {
     model::ChartSeries series = series_of({1, 2, 3});
     model::Line no_line;
     no_line.fill = model::NoFill{};
-    series.line = no_line;
+    if (!c.line_shown) series.line = no_line;
     series.marker_symbol = c.symbol;
     series.marker_fill = c.fill;
     const model::Chart chart = chart_of(c.kind, {series});

@@ -126,7 +126,12 @@ bool draw_series(ChartDrawContext& chart, const CartesianLayout& layout, const m
     chart.raster.stroke_path(path);
   }
   if (!model::is_kind_with_markers(kind)) return true;
-  const std::optional<model::PackedColor> marker = series_marker_color(chart, series, color);
+  std::optional<model::PackedColor> marker = series_marker_color(chart, series, color);
+  // A scatter series draws no connecting line: one whose file hides the
+  // markers but shows the line keeps its points as markers of the line's
+  // colour rather than vanishing.
+  if (!marker && kind == model::PlotKind::Scatter && series_hides_markers(series) && !series_hides_line(series))
+    marker = color;
   if (!marker) return true;
   for (const core::Point& p : points) {
     if (!charge_chart_marks(chart, 1)) return false;

@@ -67,6 +67,10 @@ void fill_series_marker(ChartDrawContext& chart, core::Point at, model::PackedCo
 
 bool series_hides_markers(const model::ChartSeries& series) { return series.marker_symbol == "none"; }
 
+bool series_hides_line(const model::ChartSeries& series) {
+  return series.line && series.line->fill && std::holds_alternative<model::NoFill>(*series.line->fill);
+}
+
 std::optional<model::PackedColor> series_marker_color(const ChartDrawContext& chart, const model::ChartSeries& series,
                                                       model::PackedColor series_color) {
   if (series_hides_markers(series)) return std::nullopt;

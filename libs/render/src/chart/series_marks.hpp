@@ -41,6 +41,8 @@ void set_chart_stroke(ChartDrawContext& chart, model::PackedColor color, double 
 void fill_series_marker(ChartDrawContext& chart, core::Point at, model::PackedColor color);
 // Whether the file hides the series' markers (symbol "none").
 bool series_hides_markers(const model::ChartSeries& series);
+// Whether the file hides the series' line (a line fill of NoFill).
+bool series_hides_line(const model::ChartSeries& series);
 // The colour of the series' round markers: none when they are hidden or
 // their own fill is NoFill; their own solid fill; else `series_color`.
 std::optional<model::PackedColor> series_marker_color(const ChartDrawContext& chart, const model::ChartSeries& series,
