@@ -202,11 +202,13 @@ TEST(ThreeDExtrusion, FacesChargeTheBudget) {
   RasterContext context(200, 200);
   testing::DrawRecorder recorder;
   recorder.attach(context);
-  // Enough for one face's fixed cost and area, not for two.
+  // Enough for one face's fixed cost and area, not for two: the face paid
+  // for keeps its charge, and no wall is drawn.
   core::WorkBudget budget{EXTRUSION_FACE_COST + 3000};
   EXPECT_FALSE(draw_extrusion_faces(context, rect_outline(0, 0, 100, 50), 100, 50, iso, 20, core::Affine::identity(),
                                     m, GREY, parse_lighting(""), budget));
-  EXPECT_EQ(recorder.count(DrawCall::FillPath), 1u);
+  EXPECT_EQ(recorder.count(DrawCall::FillPath), 0u);
+  EXPECT_EQ(recorder.count(DrawCall::StrokePath), 0u);
   EXPECT_LT(budget.remaining, 3000u);
 }
 
@@ -261,6 +263,37 @@ TEST(ThreeDShapes, ExtrusionAndContourColours) {
   EXPECT_GT(on_red.walls[0].r, on_red.walls[0].g);
   ASSERT_TRUE(on_red.rim);
   EXPECT_EQ(*on_red.rim, (ColorF{1, 15 / 255.0f, 15 / 255.0f, 1}));
+}
+
+TEST(ThreeDShapes, ExtrusionPastTheWorkBudgetDrawsNoWall) {
+  const model::Shape shape = shape_3d(7, 0, 0, 40, 20, solid(RED), ISO_EXTRUDED);
+  // Draws the shape twice through its camera with `budget` left; the fills
+  // of four-point paths other than the body are walls.
+  const auto draw_twice = [&](std::uint64_t budget, std::uint64_t& spent_once) {
+    CanvasFixture f;
+    f.state.work_budget = core::WorkBudget{budget};
+    testing::DrawRecorder recorder;
+    recorder.attach(f.canvas.context);
+    const core::Affine transform = core::Affine::translate(30, 30) * shape_camera(f.style, shape, 40, 20).value();
+    draw_slide_shape(f.state, f.canvas.context, f.context, f.style, shape, transform, 40, 20, {}, 0);
+    spent_once = budget - f.state.work_budget.remaining;
+    draw_slide_shape(f.state, f.canvas.context, f.context, f.style, shape, transform, 40, 20, {}, 0);
+    std::size_t fills = 0;
+    for (const auto& call : recorder.calls)
+      if (call.call == DrawCall::FillPath && call.path->size() == 5) ++fills;
+    return fills;
+  };
+  std::uint64_t walls_cost = 0;
+  const std::size_t paid_fills = draw_twice(SLIDE_WORK_BUDGET, walls_cost);
+  ASSERT_GE(paid_fills, 2 * 3u);  // each time the body and at least two walls
+  // One unit short of the walls: the first wall is paid for, the last is
+  // not, and each shape keeps only its body.
+  testsupport::LogCapture log;
+  std::uint64_t spent = 0;
+  EXPECT_EQ(draw_twice(walls_cost - 1, spent), 2u);
+  EXPECT_GT(spent, 0u);
+  EXPECT_EQ(log.messages(),
+            std::vector<std::string>{"render: bevel or extrusion of shape 7 skipped: the slide's work budget is spent"});
 }
 
 TEST(ThreeDShapes, GroupsTablesAndChartsHaveNoCamera) {

@@ -49,11 +49,10 @@ bool draw_extrusion_faces(RasterContext& canvas, const core::Path& path, double 
   const double sa = std::sin(camera.a * DEGREES), ca = std::cos(camera.a * DEGREES);
   const double sb = std::sin(camera.b * DEGREES), cb = std::cos(camera.b * DEGREES);
   std::vector<ExtrusionFace> faces;
-  bool paid = true;
   for (const geom::Polyline& line : geom::flatten_to_polylines(path)) {
     if (line.size() > MAX_EXTRUSION_CONTOUR_POINTS) continue;
     const double sign = signed_area(line) > 0 ? 1.0 : -1.0;
-    for (std::size_t i = 0; paid && i + 1 < line.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
       const core::Point p0 = line[i], p1 = line[i + 1];
       const double length = std::hypot(p1.x - p0.x, p1.y - p0.y);
       if (!(length >= MIN_FACE_SEGMENT)) continue;
@@ -63,10 +62,10 @@ bool draw_extrusion_faces(RasterContext& canvas, const core::Path& path, double 
       const core::Point c0 = camera_affine.apply(p0), c1 = camera_affine.apply(p1);
       const std::array<core::Point, 4> quad{{c0, c1, {c1.x + o.x, c1.y + o.y}, {c0.x + o.x, c0.y + o.y}}};
       const std::uint64_t area = device_area(quad, transform);
-      if (!budget.try_charge(area > UINT64_MAX - EXTRUSION_FACE_COST ? UINT64_MAX : area + EXTRUSION_FACE_COST)) {
-        paid = false;
-        break;
-      }
+      // A wall cut off part way would show the shape half extruded: past the
+      // budget the shape keeps no wall at all.
+      if (!budget.try_charge(area > UINT64_MAX - EXTRUSION_FACE_COST ? UINT64_MAX : area + EXTRUSION_FACE_COST))
+        return false;
       ExtrusionFace face;
       face.path.move_to(quad[0]);
       face.path.line_to(quad[1]);
@@ -79,7 +78,6 @@ bool draw_extrusion_faces(RasterContext& canvas, const core::Path& path, double 
       face.depth_key = y * sa + z1 * ca;
       faces.push_back(std::move(face));
     }
-    if (!paid) break;
   }
   std::stable_sort(faces.begin(), faces.end(),
                    [](const ExtrusionFace& l, const ExtrusionFace& r) { return core::total_less(l.depth_key, r.depth_key); });
@@ -91,7 +89,7 @@ bool draw_extrusion_faces(RasterContext& canvas, const core::Path& path, double 
     canvas.fill_path(face.path);
     canvas.stroke_path(face.path);
   }
-  return paid;
+  return true;
 }
 
 void shaded_face_paint(RasterContext& canvas, const core::Path& path, const core::Affine& transform, double width,

@@ -21,8 +21,8 @@ struct ExtrusionFace {
 // Draws the walls of `path` (box units, box w x h) pushed back by `depth`
 // box units: `transform` is the shape's transform without the camera affine.
 // Every face is charged its device area plus EXTRUSION_FACE_COST before it
-// is kept; returns false when the budget refused one, and the faces from
-// that one on are neither kept nor drawn.
+// is built; returns false when the budget refused one, and then no face is
+// drawn (the faces already built keep their charge).
 bool draw_extrusion_faces(RasterContext& canvas, const core::Path& path, double w, double h, const Camera3D& camera,
                           double depth, const core::Affine& transform, const core::Affine& camera_affine,
                           model::PackedColor color, const LightingSetup& lighting, core::WorkBudget& budget);
