@@ -1,6 +1,7 @@
 // Fuzz target for picture decoding: arbitrary bytes through the public entry
 // points (the cached decode at two size classes and with effects, the natural
-// size, the animated-GIF frames) and the DIB decoder with its blit operations.
+// size, the animated-GIF frames) and the DIB decoder, with the layouts of
+// metafile records or of BMP files, and its blit operations.
 // Metafile bytes are left to the metafile rendering target: here they would
 // render on canvases of up to 8192 x 8192 pixels.
 #include <cstddef>
@@ -33,7 +34,10 @@ void fuzz_dib(const std::uint8_t* data, std::size_t size) {
   const std::size_t split = data[0] % size;
   const std::span<const std::uint8_t> header(data + 1, split > 0 ? split - 1 : 0);
   const std::span<const std::uint8_t> bits(data + split, size - split);
-  auto dib = vantrel::metafile::decode_dib(header, bits, (data[0] & 1) != 0);
+  const auto layouts =
+      (data[0] & 2) != 0 ? vantrel::metafile::DibLayouts::BmpFile : vantrel::metafile::DibLayouts::Metafile;
+  auto dib = vantrel::metafile::decode_dib(header, bits, (data[0] & 1) != 0, vantrel::metafile::MAX_DIB_PIXELS,
+                                           layouts);
   if (!dib) return;
   require(dib->pixels.size() == dib->width * dib->height * 4);
   vantrel::metafile::mirror_dib_pixels(*dib, true, true);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "vantrel/metafile/dib.hpp"
@@ -140,6 +141,105 @@ TEST(Dib, PixelLimitIsInclusive) {
   EXPECT_FALSE(decode_dib(header(40, 40'000'001, 1, 1, 0, 0, table), Bytes(5'000'004), false));
   EXPECT_TRUE(decode_dib(header(40, 40'000'001, 1, 1, 0, 0, table), Bytes(5'000'004), false,
                          50'000'000));
+}
+
+// Red, green, blue and white as colour-table entries (blue, green, red, reserved).
+const Bytes FOUR_COLOURS = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0};
+
+// Pixels written one letter each, top row first: r, g, b, w, k (opaque black)
+// or . (transparent).
+Bytes letters(std::string_view text) {
+  Bytes out;
+  for (char c : text) {
+    switch (c) {
+      case 'r': out.insert(out.end(), {255, 0, 0, 255}); break;
+      case 'g': out.insert(out.end(), {0, 255, 0, 255}); break;
+      case 'b': out.insert(out.end(), {0, 0, 255, 255}); break;
+      case 'w': out.insert(out.end(), {255, 255, 255, 255}); break;
+      case 'k': out.insert(out.end(), {0, 0, 0, 255}); break;
+      case '.': out.insert(out.end(), {0, 0, 0, 0}); break;
+      default: break;
+    }
+  }
+  return out;
+}
+
+TEST(Dib, RunLengthDataOfBmpFiles) {
+  struct Case {
+    const char* what;
+    bool four;
+    Bytes data;
+    const char* pixels;  // 4 x 3, top row first
+  };
+  const Case cases[] = {
+      {"runs and ends of line", false, {3, 0, 1, 1, 0, 0, 4, 2, 0, 0, 2, 3, 0, 0, 0, 1}, "ww.. bbbb rrrg"},
+      {"absolute data padded to a word", false, {0, 3, 1, 2, 3, 0, 0, 0, 2, 0, 0, 1}, ".... rr.. gbw."},
+      {"delta", false, {1, 0, 0, 2, 2, 1, 1, 3, 0, 1}, ".... ...w r..."},
+      {"a run past the row's end is cut there", false, {6, 1, 1, 2, 0, 0, 1, 3, 0, 1}, ".... w... gggg"},
+      {"no end-of-bitmap code", false, {4, 0, 0, 0, 2}, ".... .... rrrr"},
+      {"absolute data cut short", false, {0, 4, 1, 2}, ".... .... gb.."},
+      {"a delta past the top row", false, {0, 2, 0, 5, 4, 1}, ".... .... ...."},
+      {"indices beyond the table are black", false, {2, 9, 0, 1}, ".... .... kk.."},
+      {"RLE4 runs alternate the two nibbles", true, {4, 0x12, 0, 0, 3, 0x30, 0, 1}, ".... wrw. gbgb"},
+      {"RLE4 absolute data", true, {0, 3, 0x01, 0x20, 0, 1}, ".... .... rgb."},
+      {"RLE4 absolute data padded to a word", true, {0, 5, 0x12, 0x33, 0x10, 0, 0, 0, 4, 0, 0, 1},
+       ".... rrrr gbww"},
+  };
+  for (const auto& c : cases) {
+    const Bytes h = header(40, 4, 3, c.four ? 4 : 8, c.four ? 2 : 1, 4, FOUR_COLOURS);
+    const auto info = probe_dib(h, DibLayouts::BmpFile);
+    ASSERT_TRUE(info) << c.what;
+    EXPECT_EQ(info->compression, c.four ? DibCompression::Rle4 : DibCompression::Rle8);
+    const auto dib = decode_dib(h, c.data, false, MAX_DIB_PIXELS, DibLayouts::BmpFile);
+    ASSERT_TRUE(dib) << c.what;
+    EXPECT_EQ(dib->pixels, letters(c.pixels)) << c.what;
+  }
+  // Metafile records refuse run lengths; BMP files refuse them stored top
+  // down or with a bit count of the other kind.
+  EXPECT_FALSE(probe_dib(header(40, 4, 3, 8, 1, 4, FOUR_COLOURS)));
+  EXPECT_FALSE(probe_dib(header(40, 4, -3, 8, 1, 4, FOUR_COLOURS), DibLayouts::BmpFile));
+  EXPECT_FALSE(probe_dib(header(40, 4, 3, 4, 1, 4, FOUR_COLOURS), DibLayouts::BmpFile));
+  EXPECT_FALSE(probe_dib(header(40, 4, 3, 8, 2, 4, FOUR_COLOURS), DibLayouts::BmpFile));
+}
+
+TEST(Dib, CoreHeaderOfBmpFiles) {
+  // 12 bytes: size, u16 width, height, planes, bit count; three-byte colour entries.
+  const auto core = [](std::uint16_t width, std::uint16_t height, std::uint16_t bits, const Bytes& table) {
+    Bytes b(12, 0);
+    put_u32(b, 0, 12);
+    put_u16(b, 4, width);
+    put_u16(b, 6, height);
+    put_u16(b, 8, 1);
+    put_u16(b, 10, bits);
+    b.insert(b.end(), table.begin(), table.end());
+    return b;
+  };
+  const Bytes one_bit = core(2, 2, 1, {0, 0, 255, 255, 0, 0});  // red, blue
+  const auto info = probe_dib(one_bit, DibLayouts::BmpFile);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->color_table_offset, 12u);
+  EXPECT_EQ(info->color_table_entries, 2u);
+  // Bottom row first: blue red, then red blue.
+  const auto dib = decode_dib(one_bit, Bytes{0b0100'0000, 0, 0, 0, 0b1000'0000, 0, 0, 0}, false, MAX_DIB_PIXELS,
+                              DibLayouts::BmpFile);
+  ASSERT_TRUE(dib);
+  EXPECT_EQ(dib->pixels, letters("br rb"));
+
+  Bytes palette(256 * 3, 0);
+  palette[3 * 7 + 1] = 255;  // index 7 green
+  const auto eight = decode_dib(core(3, 1, 8, palette), Bytes{7, 0, 7, 0}, false, MAX_DIB_PIXELS,
+                                DibLayouts::BmpFile);
+  ASSERT_TRUE(eight);
+  EXPECT_EQ(eight->pixels, letters("gkg"));
+  EXPECT_FALSE(probe_dib(core(3, 1, 8, palette)));  // not in metafile records
+  const auto rgb = decode_dib(core(1, 1, 24, {}), Bytes{255, 0, 0, 0}, false, MAX_DIB_PIXELS, DibLayouts::BmpFile);
+  ASSERT_TRUE(rgb);
+  EXPECT_EQ(rgb->pixels, letters("b"));
+  // A table of 256 three-byte entries that does not fit, a zero side, a bit count of 16.
+  EXPECT_FALSE(decode_dib(core(3, 1, 8, Bytes(255 * 3)), Bytes{7, 0, 7, 0}, false, MAX_DIB_PIXELS,
+                          DibLayouts::BmpFile));
+  EXPECT_FALSE(probe_dib(core(0, 1, 24, {}), DibLayouts::BmpFile));
+  EXPECT_FALSE(probe_dib(core(1, 1, 16, {}), DibLayouts::BmpFile));
 }
 
 DibBitmap numbered(std::uint64_t w, std::uint64_t h, bool bottom_up = false) {

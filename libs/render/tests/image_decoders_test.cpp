@@ -77,6 +77,51 @@ TEST(ImageDecoders, EachFormatDecodesToItsPixels) {
   }
 }
 
+// A 240 x 160 picture of 16 colours: bands that run-length data stores as
+// runs, and a noisy stripe that it stores as absolute data.
+testsupport::Indexed banded_picture() {
+  testsupport::Indexed image{240, 160, {}, {}};
+  for (std::uint32_t i = 0; i < 16; ++i) image.palette.push_back(0x102030 * i + 0x0F0000 * (i % 3));
+  for (std::uint32_t y = 0; y < image.height; ++y)
+    for (std::uint32_t x = 0; x < image.width; ++x)
+      image.indices.push_back(static_cast<std::uint8_t>(x >= 100 && x < 131 ? (x * 7 + y * 3) % 16
+                                                                             : (x / 20 + y / 16) % 16));
+  return image;
+}
+
+TEST(ImageDecoders, RunLengthAndCoreHeaderBmpsDecodeToTheirPixels) {
+  const testsupport::Indexed image = banded_picture();
+  const Rgba expected = testsupport::indexed_to_rgba(image);
+  const std::pair<const char*, Bytes> cases[] = {
+      {"BI_RLE8", testsupport::encode_bmp_rle(image, false)},
+      {"BI_RLE4", testsupport::encode_bmp_rle(image, true)},
+      {"OS/2 core header, 8 bits", testsupport::encode_bmp_core(image)},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(sniff_image_format(bytes), ImageFormat::Bmp);
+    const auto size = read_image_size(ImageFormat::Bmp, bytes);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 240u);
+    EXPECT_EQ(size->height, 160u);
+    const auto decoded = decode_image(ImageFormat::Bmp, bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 240u);
+    EXPECT_EQ(decoded->height, 160u);
+    EXPECT_EQ(decoded->pixels, expected.pixels);
+  }
+  // Run-length data cut off part way: the rows it holds are decoded, the
+  // others stay transparent.
+  Bytes cut = testsupport::encode_bmp_rle(image, false);
+  cut.resize(cut.size() / 2);
+  const auto partial = decode_image(ImageFormat::Bmp, cut);
+  ASSERT_TRUE(partial);
+  const std::size_t bottom_row = std::size_t{159} * 240 * 4;
+  EXPECT_TRUE(std::equal(partial->pixels.begin() + static_cast<std::ptrdiff_t>(bottom_row), partial->pixels.end(),
+                         expected.pixels.begin() + static_cast<std::ptrdiff_t>(bottom_row)));
+  EXPECT_EQ(partial->pixels[3], 0);  // top row
+}
+
 TEST(ImageDecoders, GifFirstFrameOnItsScreenWithTransparencyAndInterlace) {
   testsupport::GifFrame frame;
   frame.left = 1;

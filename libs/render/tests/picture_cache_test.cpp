@@ -213,6 +213,7 @@ TEST(PictureCache, DeclaredSizesTheDataDoesNotBoundAreChargedBeforeDecoding) {
   reset_slide_render_state();
   SlideRenderState& state = init_slide_render_state();
   const testsupport::Rgba image = testsupport::solid_image(40, 30, 0xFF336699);
+  const testsupport::Indexed indexed{40, 30, std::vector<std::uint8_t>(40 * 30, 1), {0, 0x336699}};
   // Formats whose decoders allocate their declared size are charged it; the
   // others cost nothing, their data bounding the work.
   const std::pair<Bytes, std::uint64_t> cases[] = {
@@ -223,6 +224,8 @@ TEST(PictureCache, DeclaredSizesTheDataDoesNotBoundAreChargedBeforeDecoding) {
       {testsupport::encode_tiff(image), 40 * 30},
       {testsupport::encode_webp_lossless(image), 40 * 30},
       {testsupport::webp_lossless_declared(300, 200), 300 * 200},
+      {testsupport::encode_bmp_core(indexed), 0},
+      {testsupport::encode_bmp_rle(indexed, false), 40 * 30},
   };
   for (const auto& [bytes, charge] : cases) {
     state.picture_pixel_budget = core::WorkBudget{SLIDE_PICTURE_PIXEL_BUDGET};
@@ -238,14 +241,17 @@ TEST(PictureCache, HugeDeclaredPicturesInFewBytesStopAtTheBudget) {
   SlideRenderState& state = init_slide_render_state();
   testsupport::LogCapture log;
   PictureCache cache;
-  // A 30-byte lossless WebP of 14,341 x 6,600 pixels, and JPEGs declaring
+  // A 30-byte lossless WebP of 14,341 x 6,600 pixels, JPEGs declaring
   // 20,000 x 6,000 around scans of 40 x 30 (progressive, and baseline, which
-  // the decoder would fill in): each is refused from its header, with one
-  // warning for the slide, and not remembered as failed.
+  // the decoder would fill in) and a run-length BMP declaring 10,000 x 10,000
+  // around the same: each is refused from its header, with one warning for
+  // the slide, and not remembered as failed.
   const auto tile = testsupport::solid_image(40, 30, 0xFF336699);
+  const testsupport::Indexed indexed{40, 30, std::vector<std::uint8_t>(40 * 30, 1), {0, 0x336699}};
   for (const Bytes& bytes : {testsupport::webp_lossless_declared(14'341, 6'600),
                              testsupport::jpeg_declaring(testsupport::encode_progressive_jpeg(tile), 20'000, 6'000),
-                             testsupport::jpeg_declaring(testsupport::encode_jpeg(tile), 20'000, 6'000)})
+                             testsupport::jpeg_declaring(testsupport::encode_jpeg(tile), 20'000, 6'000),
+                             testsupport::encode_bmp_rle(indexed, false, 10'000, 10'000)})
     EXPECT_FALSE(decode_picture_in(cache, share(bytes), 1000, {}));
   EXPECT_EQ(state.picture_pixel_budget.remaining, SLIDE_PICTURE_PIXEL_BUDGET);
   EXPECT_EQ(log.messages().size(), 1u);

@@ -1,4 +1,6 @@
-// Decoding DIB headers and scanlines into RGBA8.
+// Decoding DIB headers and scanlines into RGBA8: uncompressed and bit-field
+// rows, and for BMP files run-length data and the OS/2 core header.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -10,10 +12,20 @@ namespace vantrel::metafile {
 namespace {
 
 constexpr std::uint32_t BI_RGB = 0;
+constexpr std::uint32_t BI_RLE8 = 1;
+constexpr std::uint32_t BI_RLE4 = 2;
 constexpr std::uint32_t BI_BITFIELDS = 3;
 // The BITMAPINFOHEADER's size, the smallest accepted; bit-field masks follow it.
 constexpr std::uint32_t INFO_HEADER_SIZE = 40;
 constexpr std::size_t MASK_BYTES = 12;
+// The OS/2 core header: u16 width and height, planes, bit count; its colour
+// table entries are three bytes.
+constexpr std::uint32_t CORE_HEADER_SIZE = 12;
+constexpr std::size_t CORE_COLOR_ENTRY_BYTES = 3;
+// The escape codes that follow a zero count in run-length data.
+constexpr std::uint8_t RLE_END_OF_LINE = 0;
+constexpr std::uint8_t RLE_END_OF_BITMAP = 1;
+constexpr std::uint8_t RLE_DELTA = 2;
 
 // A channel mask split into its shift and its maximum value.
 struct Channel {
@@ -45,7 +57,7 @@ std::vector<Rgb> read_color_table(std::span<const std::uint8_t> header, const Di
   if (!reader.seek(info.color_table_offset)) return table;
   table.reserve(info.color_table_entries);
   for (std::size_t i = 0; i < info.color_table_entries; ++i) {
-    auto entry = reader.bytes(4);
+    auto entry = reader.bytes(info.color_entry_bytes);
     if (!entry) break;
     table.push_back(Rgb{(*entry)[2], (*entry)[1], (*entry)[0]});
   }
@@ -102,11 +114,90 @@ void decode_row(std::span<const std::uint8_t> row, const DibInfo& info,
   }
 }
 
+// The k-th colour index packed in `bytes`: a byte each, or a nibble each
+// (high one first) for RLE4.
+std::size_t packed_index(std::span<const std::uint8_t> bytes, std::size_t k, bool four) {
+  const std::uint8_t byte = bytes[four ? k / 2 : k];
+  if (!four) return byte;
+  return k % 2 == 0 ? byte >> 4 : byte & 0x0F;
+}
+
+// Plays run-length data onto zeroed pixels, the bottom row first. Every
+// code moves the position forwards, so each pixel is written at most once;
+// pixels past a row's end are dropped, and the data ends at the end-of-bitmap
+// code, past the top row or where it is cut short.
+void decode_run_lengths(std::span<const std::uint8_t> bits, const DibInfo& info, const std::vector<Rgb>& table,
+                        std::span<std::uint8_t> out) {
+  const bool four = info.compression == DibCompression::Rle4;
+  std::uint64_t x = 0, y = 0;
+  // Writes `count` pixels of the row from `x` on, the k-th of index index_of(k).
+  const auto put_pixels = [&](std::size_t count, const auto& index_of) {
+    for (std::size_t k = 0; k < count && x < info.width; ++k, ++x) {
+      const std::size_t index = index_of(k);
+      const Rgb c = index < table.size() ? table[index] : Rgb{};
+      put(&out[((info.height - 1 - y) * info.width + x) * 4], c.r, c.g, c.b, 255);
+    }
+  };
+  core::ByteReader reader(bits);
+  while (y < info.height) {
+    const auto count = reader.u8();
+    const auto code = reader.u8();
+    if (!count || !code) return;
+    if (*count > 0) {
+      // An encoded run: one index repeated (RLE8), or the byte's two nibbles in turn (RLE4).
+      const std::uint8_t value[1] = {*code};
+      put_pixels(*count, [&](std::size_t k) { return packed_index(value, four ? k % 2 : 0, four); });
+    } else if (*code == RLE_END_OF_LINE) {
+      x = 0;
+      ++y;
+    } else if (*code == RLE_END_OF_BITMAP) {
+      return;
+    } else if (*code == RLE_DELTA) {
+      const auto dx = reader.u8();
+      const auto dy = reader.u8();
+      if (!dx || !dy) return;
+      x += *dx;
+      y += *dy;
+    } else {
+      // Absolute data: `code` indices, padded to a whole number of 16-bit words.
+      const std::size_t length = four ? (std::size_t{*code} + 1) / 2 : *code;
+      const std::size_t present = std::min(length, reader.remaining());
+      const auto data = reader.bytes(present);
+      if (!data) return;
+      put_pixels(std::min<std::size_t>(*code, four ? present * 2 : present),
+                 [&](std::size_t k) { return packed_index(*data, k, four); });
+      if (present < length) return;
+      if (length % 2 == 1) reader.skip(1);
+    }
+  }
+}
+
+std::optional<DibInfo> probe_core_header(const core::ByteReader& reader) {
+  const auto width = reader.u16le_at(4);
+  const auto height = reader.u16le_at(6);
+  const auto bit_count = reader.u16le_at(10);
+  if (!width || !height || !bit_count || *width == 0 || *height == 0) return std::nullopt;
+  switch (*bit_count) {
+    case 1: case 4: case 8: case 24: break;
+    default: return std::nullopt;
+  }
+  DibInfo info;
+  info.width = *width;
+  info.height = *height;
+  info.bit_count = *bit_count;
+  info.color_table_offset = CORE_HEADER_SIZE;
+  info.color_table_entries = *bit_count <= 8 ? std::size_t{1} << *bit_count : 0;
+  info.color_entry_bytes = CORE_COLOR_ENTRY_BYTES;
+  return info;
+}
+
 }  // namespace
 
-std::optional<DibInfo> probe_dib(std::span<const std::uint8_t> header) {
+std::optional<DibInfo> probe_dib(std::span<const std::uint8_t> header, DibLayouts layouts) {
   const core::ByteReader reader(header);
   const auto size = reader.u32le_at(0);
+  const bool bmp = layouts == DibLayouts::BmpFile;
+  if (bmp && size == CORE_HEADER_SIZE) return probe_core_header(reader);
   const auto width = reader.u32le_at(4);
   const auto height = reader.u32le_at(8);
   const auto bit_count = reader.u16le_at(14);
@@ -146,6 +237,10 @@ std::optional<DibInfo> probe_dib(std::span<const std::uint8_t> header) {
     info.green_mask = *green;
     info.blue_mask = *blue;
     if (*size == INFO_HEADER_SIZE) info.color_table_offset += MASK_BYTES;
+  } else if (bmp && !info.top_down && ((*compression == BI_RLE8 && *bit_count == 8) ||
+                                       (*compression == BI_RLE4 && *bit_count == 4))) {
+    // Run-length data is stored bottom row first only.
+    info.compression = *compression == BI_RLE8 ? DibCompression::Rle8 : DibCompression::Rle4;
   } else {
     return std::nullopt;
   }
@@ -161,16 +256,17 @@ std::optional<DibInfo> probe_dib(std::span<const std::uint8_t> header) {
 
 std::optional<DibBitmap> decode_dib(std::span<const std::uint8_t> header,
                                     std::span<const std::uint8_t> bits, bool keep_alpha,
-                                    std::uint64_t max_pixels) {
-  const auto info = probe_dib(header);
+                                    std::uint64_t max_pixels, DibLayouts layouts) {
+  const auto info = probe_dib(header, layouts);
   if (!info) return std::nullopt;
   // Width and height are below 2^31 each, so their product fits.
   const std::uint64_t pixels = info->width * info->height;
   if (pixels < 1 || pixels > max_pixels) return std::nullopt;
+  const bool run_lengths = info->compression != DibCompression::None;
   const std::uint64_t stride = (info->bit_count * info->width + 31) / 32 * 4;
-  if (stride > bits.size() || info->height > bits.size() / stride) return std::nullopt;
+  if (!run_lengths && (stride > bits.size() || info->height > bits.size() / stride)) return std::nullopt;
   if (info->color_table_offset > header.size() ||
-      (header.size() - info->color_table_offset) / 4 < info->color_table_entries)
+      (header.size() - info->color_table_offset) / info->color_entry_bytes < info->color_table_entries)
     return std::nullopt;
 
   const auto table = read_color_table(header, *info);
@@ -182,6 +278,10 @@ std::optional<DibBitmap> decode_dib(std::span<const std::uint8_t> header,
   out.bottom_up = !info->top_down;
   out.pixels.assign(pixels * 4, 0);
   const std::span<std::uint8_t> dest(out.pixels);
+  if (run_lengths) {
+    decode_run_lengths(bits, *info, table, dest);
+    return out;
+  }
   const std::size_t row_bytes = info->width * 4;
   for (std::uint64_t i = 0; i < info->height; ++i) {
     const std::uint64_t source_row = info->top_down ? i : info->height - 1 - i;

@@ -1,9 +1,11 @@
-// BMP: a 14-byte file header in front of a device-independent bitmap. What
-// the DIB decoder accepts is accepted here (uncompressed and bit-field
-// layouts of 1 to 32 bits, BITMAPINFOHEADER up to V5), within the picture
-// limits rather than the metafile ones. A 32-bit pixel keeps its alpha only
-// when a V3 or larger header declares the alpha mask 0xFF000000 with bit
-// fields; otherwise the top byte is padding and the picture is opaque.
+// BMP: a 14-byte file header in front of a device-independent bitmap. The
+// DIB decoder takes it with the layouts of BMP files (uncompressed and
+// bit-field layouts of 1 to 32 bits, run-length compressed 4- and 8-bit
+// ones, the OS/2 core header and BITMAPINFOHEADER up to V5), within the
+// picture limits rather than the metafile ones. A 32-bit pixel keeps its
+// alpha only when a V3 or larger header declares the alpha mask 0xFF000000
+// with bit fields; otherwise the top byte is padding and the picture is
+// opaque. Pixels that run-length data skips or never reaches are transparent.
 #include "images/image_decoders.hpp"
 #include "images/limits.hpp"
 #include "vantrel/core/byte_reader.hpp"
@@ -34,10 +36,15 @@ bool declares_alpha(std::span<const std::uint8_t> header) {
 }  // namespace
 
 std::optional<ImageSize> read_bmp_size(std::span<const std::uint8_t> bytes) {
-  const auto info = metafile::probe_dib(dib_header(bytes));
+  const auto info = metafile::probe_dib(dib_header(bytes), metafile::DibLayouts::BmpFile);
   if (!info) return std::nullopt;
   // probe_dib keeps both sides below 2^31.
   return ImageSize{static_cast<std::uint32_t>(info->width), static_cast<std::uint32_t>(info->height)};
+}
+
+bool bmp_size_outruns_data(std::span<const std::uint8_t> bytes) {
+  const auto info = metafile::probe_dib(dib_header(bytes), metafile::DibLayouts::BmpFile);
+  return info && info->compression != metafile::DibCompression::None;
 }
 
 std::optional<DecodedImage> decode_bmp(std::span<const std::uint8_t> bytes) {
@@ -46,7 +53,7 @@ std::optional<DecodedImage> decode_bmp(std::span<const std::uint8_t> bytes) {
   if (header.empty() || !bits_offset || *bits_offset < FILE_HEADER_BYTES || *bits_offset > bytes.size())
     return std::nullopt;
   auto dib = metafile::decode_dib(header, bytes.subspan(*bits_offset), declares_alpha(header),
-                                  MAX_DECODED_IMAGE_BYTES / 4);
+                                  MAX_DECODED_IMAGE_BYTES / 4, metafile::DibLayouts::BmpFile);
   if (!dib) return std::nullopt;
   DecodedImage image;
   image.width = static_cast<std::uint32_t>(dib->width);

@@ -53,6 +53,9 @@ std::optional<DecodedImage> decode_gif(std::span<const std::uint8_t> bytes);
 std::optional<DecodedImage> decode_gif_resized(std::span<const std::uint8_t> bytes, ImageSize target);
 std::optional<ImageSize> read_bmp_size(std::span<const std::uint8_t> bytes);
 std::optional<DecodedImage> decode_bmp(std::span<const std::uint8_t> bytes);
+// True when the BMP's decoder allocates its declared size whatever its data
+// holds: run-length data may describe any size in a few bytes.
+bool bmp_size_outruns_data(std::span<const std::uint8_t> bytes);
 std::optional<ImageSize> read_tiff_size(std::span<const std::uint8_t> bytes);
 std::optional<DecodedImage> decode_tiff(std::span<const std::uint8_t> bytes,
                                         std::uint64_t allocation_limit = DECODER_ALLOCATION_LIMIT);

@@ -45,9 +45,9 @@ std::optional<ImageSize> class_size(ImageSize size, std::uint32_t side) {
 // The slide budget's charge, known from the header: what the decoder
 // allocates and fills where the picture's data does not bound it. A GIF's
 // result (resized from its frames alone); the declared size of a TIFF, a
-// WebP (lossless data may describe any size in a few bytes) and a JPEG whose
-// size outruns its data; nothing for a PNG, a BMP or any other JPEG, whose
-// decoders fill only what their data holds.
+// WebP (lossless data may describe any size in a few bytes), a JPEG whose
+// size outruns its data and a run-length BMP; nothing for a PNG or any other
+// JPEG or BMP, whose decoders fill only what their data holds.
 std::uint64_t budget_charge(ImageFormat format, ImageSize size, std::uint32_t side,
                             std::span<const std::uint8_t> bytes) {
   const std::uint64_t declared = std::uint64_t{size.width} * size.height;
@@ -58,8 +58,8 @@ std::uint64_t budget_charge(ImageFormat format, ImageSize size, std::uint32_t si
     case ImageFormat::Tiff:
     case ImageFormat::Webp: return declared;
     case ImageFormat::Jpeg: return jpeg_size_outruns_data(bytes) ? declared : 0;
-    case ImageFormat::Png:
-    case ImageFormat::Bmp: return 0;
+    case ImageFormat::Bmp: return bmp_size_outruns_data(bytes) ? declared : 0;
+    case ImageFormat::Png: return 0;
   }
   return declared;
 }

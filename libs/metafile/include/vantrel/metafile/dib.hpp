@@ -3,10 +3,11 @@
 // operations bitmap records need before a bitmap is drawn (mirroring, blend
 // and raster-operation transparency, cutting out a source rectangle).
 //
-// Only uncompressed (BI_RGB) and bit-field (BI_BITFIELDS) layouts of 1, 4, 8,
-// 16, 24 and 32 bits per pixel are decoded, from a BITMAPINFOHEADER or any
-// larger header (V2 to V5); run-length, JPEG and PNG compressed DIBs and the
-// 12-byte OS/2 core header are refused.
+// Uncompressed (BI_RGB) and bit-field (BI_BITFIELDS) layouts of 1, 4, 8, 16,
+// 24 and 32 bits per pixel are decoded, from a BITMAPINFOHEADER or any larger
+// header (V2 to V5). A BMP file may also hold a run-length compressed DIB
+// (BI_RLE8, BI_RLE4) or start with the 12-byte OS/2 core header; metafile
+// records refuse both. JPEG and PNG compressed DIBs are always refused.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,13 @@
 
 namespace vantrel::metafile {
 
+// The DIB layouts a reader takes: metafile records carry uncompressed and
+// bit-field DIBs with an info header only; BMP files also run-length
+// compressed ones and the OS/2 core header.
+enum class DibLayouts { Metafile, BmpFile };
+
+enum class DibCompression { None, Rle8, Rle4 };
+
 // What the header range of a DIB says about its pixels.
 struct DibInfo {
   std::uint64_t width = 0;
@@ -25,6 +33,8 @@ struct DibInfo {
   std::uint16_t bit_count = 0;
   std::size_t color_table_offset = 0;  // within the header range
   std::size_t color_table_entries = 0;
+  std::size_t color_entry_bytes = 4;  // 3 (blue, green, red) after a core header
+  DibCompression compression = DibCompression::None;
   std::uint32_t red_mask = 0;
   std::uint32_t green_mask = 0;
   std::uint32_t blue_mask = 0;
@@ -62,16 +72,20 @@ struct CroppedDib {
   DibDestRect destination;
 };
 
-// Reads and checks the header; none when it is invalid.
-std::optional<DibInfo> probe_dib(std::span<const std::uint8_t> header);
+// Reads and checks the header; none when it is invalid or not of `layouts`.
+std::optional<DibInfo> probe_dib(std::span<const std::uint8_t> header,
+                                 DibLayouts layouts = DibLayouts::Metafile);
 
 // Decodes the scanlines of `bits` under the header; none when the header is
 // invalid, the bitmap holds more than `max_pixels` pixels, the bits are too
 // short or the colour table does not fit the header range. With `keep_alpha`
 // a 32-bit pixel keeps its top byte as alpha; otherwise every pixel is opaque.
+// Run-length data is read as far as it goes: pixels it skips (delta and end
+// of line codes) or never reaches (a stream cut short) stay transparent.
 std::optional<DibBitmap> decode_dib(std::span<const std::uint8_t> header,
                                     std::span<const std::uint8_t> bits, bool keep_alpha,
-                                    std::uint64_t max_pixels = MAX_DIB_PIXELS);
+                                    std::uint64_t max_pixels = MAX_DIB_PIXELS,
+                                    DibLayouts layouts = DibLayouts::Metafile);
 
 // Mirrors the pixels in place, left to right and/or top to bottom.
 void mirror_dib_pixels(DibBitmap& bitmap, bool left_right, bool top_bottom);
