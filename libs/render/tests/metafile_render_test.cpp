@@ -378,6 +378,72 @@ TEST(MetafileRender, EmfPicturesShowOnSlides) {
   EXPECT_EQ(shape_test::pixel(pixels, 150, 40), (std::array{255, 255, 255, 255}));
 }
 
+// The picture fuzzing found: header bounds of 663 x 4,129,722 device units
+// and one EMR_STRETCHDIBITS drawing a 204 x 204 DIB at (3, 335) in a
+// 204 x 204 box. At a longer side of 64 pixels the bitmap covers a few
+// thousandths of a pixel.
+std::vector<std::uint8_t> tall_emf_with_tiny_bitmap() {
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < 204 * 204; ++i) rgba.insert(rgba.end(), {40, 80, 160, 255});
+  testsupport::EmfHeaderFields header;
+  header.bounds = {0, 0, 663, 4'129'722};
+  header.frame = {0, 0, 0, 0};  // no frame: the bounds size the picture
+  return testsupport::emf_file(header, {testsupport::emr_stretch_dibits({3, 335, 204, 204}, {0, 0, 204, 204},
+                                                                        0x00CC0020,
+                                                                        testsupport::dib_32bpp(204, 204, rgba))});
+}
+
+TEST(MetafileRender, BitmapsReducedFarBelowAPixelAreResizedBeforeTheyAreDrawn) {
+  const auto image = render_metafile(tall_emf_with_tiny_bitmap(), 64);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 1u);
+  EXPECT_EQ(image->height, 64u);
+
+  // 600 x 600 pixels into one canvas pixel go to the canvas as one pixel of
+  // their colour; 600 x 300 into 6 x 3 pixels (100 times) as they are.
+  std::vector<metafile::PictureItem> items;
+  items.emplace_back(bitmap_item(600, 600, 600 * 600 * 4, 0, 0, 1));
+  metafile::BitmapItem wide = bitmap_item(600, 300, 600 * 300 * 4, 10, 10, 6);
+  wide.height = 3;
+  items.emplace_back(std::move(wide));
+  const auto r = render(std::move(items), 100);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> drawn;
+  for (const Call& call : r->recorder.calls)
+    if (const auto* paint = std::get_if<ImagePaint>(&call.paint); paint && call.call == DrawCall::FillRect)
+      drawn.emplace_back(paint->pixmap->width, paint->pixmap->height);
+  EXPECT_EQ(drawn, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{1, 1}, {600, 300}}));
+  EXPECT_EQ(r->at(0, 0), (std::array{200, 200, 200, 200}));
+}
+
+// A slide of 100 x 100 points showing `media` as a picture of side x side
+// points at (10, 10), and a red square at (60, 60)-(90, 90).
+model::Presentation small_picture_deck(model::SharedBytes media, double side) {
+  testsupport::SlideSetup setup;
+  model::Shape shape = shape_test::box_shape(2, 10, 10, side, side, std::nullopt);
+  model::BlipFill blip;
+  blip.image = 7;
+  blip.mode = model::StretchMode{};
+  shape.kind = model::shape_kind::Picture{blip};
+  setup.slide_shapes.push_back(std::move(shape));
+  setup.slide_shapes.push_back(shape_test::box_shape(3, 60, 60, 30, 30, shape_test::solid(shape_test::RED)));
+  model::Presentation presentation = shape_test::deck(std::move(setup));
+  presentation.media.push_back(model::MediaItem{7, "image1.emf", "image/x-emf", std::move(media), {}});
+  return presentation;
+}
+
+TEST(MetafileRender, TinyBitmapOfATallPictureDrawsOnItsSlide) {
+  // 40 points at scale 1: the picture is played at a longer side of 64.
+  const auto media = std::make_shared<const std::vector<std::uint8_t>>(tall_emf_with_tiny_bitmap());
+  testsupport::LogCapture log;
+  const SlidePixels pixels = shape_test::render(small_picture_deck(media, 40));
+  // The bitmap is far below a pixel: the picture shows the page through it.
+  EXPECT_EQ(shape_test::pixel(pixels, 30, 30), (std::array{255, 255, 255, 255}));
+  EXPECT_EQ(shape_test::pixel(pixels, 75, 75), (std::array{255, 0, 0, 255}));
+  EXPECT_TRUE(log.messages().empty());
+  const std::lock_guard lock(picture_cache().mutex);
+  EXPECT_FALSE(picture_cache().failed.contains(media.get()));
+}
+
 TEST(MetafileRender, EmfThatDoesNotPlayDrawsTheMissingPictureBoxOnce) {
   // A header without records plays nothing.
   const auto media = std::make_shared<const std::vector<std::uint8_t>>(testsupport::emf_file({}, {}));

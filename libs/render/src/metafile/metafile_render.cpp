@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "images/resize.hpp"
 #include "metafile/metafile_image_decoder.hpp"
 #include "metafile/metafile_text.hpp"
 #include "raster/unpremultiply.hpp"
@@ -118,6 +119,28 @@ double item_area(const AreaBudget& budget, const metafile::PlacedItem& placed) {
   return 0.0;
 }
 
+// The pixmap as drawn into a rectangle of width x height device pixels:
+// reduced more than METAFILE_IMAGE_MAX_REDUCTION times along a side, it is
+// resized (triangle filter) to the pixels it covers, so that cairo samples it
+// at a scale it can hold; otherwise the pixmap itself.
+SharedPixmap pixmap_for_rect(const SharedPixmap& pixmap, double width, double height) {
+  const double w = std::fabs(width), h = std::fabs(height);
+  const bool reduce_x = pixmap->width > w * METAFILE_IMAGE_MAX_REDUCTION;
+  const bool reduce_y = pixmap->height > h * METAFILE_IMAGE_MAX_REDUCTION;
+  if (!reduce_x && !reduce_y) return pixmap;
+  const auto covered = [](std::uint32_t pixels, double drawn, bool reduce) {
+    return reduce ? static_cast<std::uint32_t>(std::clamp(std::ceil(drawn), 1.0, double(pixels))) : pixels;
+  };
+  DecodedImage straight;
+  straight.width = pixmap->width;
+  straight.height = pixmap->height;
+  straight.pixels = pixmap->data;
+  raster::unpremultiply_rgba(straight.pixels);
+  auto resized = image_to_pixmap(
+      resize_triangle(straight, covered(pixmap->width, w, reduce_x), covered(pixmap->height, h, reduce_y)));
+  return resized ? *resized : nullptr;
+}
+
 const metafile::DeviceClip& clip_of(const metafile::PlacedItem& placed) {
   return std::visit([](const auto& item) -> const metafile::DeviceClip& { return item.clip; }, placed);
 }
@@ -214,10 +237,11 @@ void fill_pattern_item(RasterContext& context, const metafile::MetafilePicture& 
 void draw_image_item(RasterContext& context, std::span<const SharedPixmap> pixmaps,
                      const metafile::PlacedImage& item) {
   if (item.item_index >= pixmaps.size() || !pixmaps[item.item_index]) return;
-  const SharedPixmap& pixmap = pixmaps[item.item_index];
+  const core::Rect& r = item.rect;
+  const SharedPixmap pixmap = pixmap_for_rect(pixmaps[item.item_index], r.width(), r.height());
+  if (!pixmap) return;
   const double pw = std::max<std::uint32_t>(pixmap->width, 1);
   const double ph = std::max<std::uint32_t>(pixmap->height, 1);
-  const core::Rect& r = item.rect;
   context.set_paint(ImagePaint{pixmap, Extend::Pad, Extend::Pad, ImageQuality::Medium, 1.0f});
   context.set_paint_transform({r.width() / pw, 0, 0, r.height() / ph, r.x0, r.y0});
   context.fill_rect(r);
@@ -255,7 +279,9 @@ std::optional<DecodedImage> render_metafile_picture(metafile::MetafilePicture pi
 
   const std::vector<SharedPixmap> pixmaps = picture_bitmaps_to_pixmaps(picture.items);
   PatternPaintCache patterns;
-  RasterContext context(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height));
+  // A failure of the rasterizer loses this picture only: it is checked below.
+  RasterContext context(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
+                        RasterFailures::Report);
   context.set_observer(observer);
   const core::Rect canvas{0, 0, static_cast<double>(width), static_cast<double>(height)};
   AreaBudget budget = AreaBudget::for_canvas(canvas.x1, canvas.y1,
@@ -295,13 +321,17 @@ std::optional<DecodedImage> render_metafile_picture(metafile::MetafilePicture pi
           }
         },
         item);
-    return !budget.spent;
+    return !budget.spent && context.failure().empty();
   });
   if (budget.spent)
     core::warn(LOG_TARGET, "metafile drawing cut short: the picture's area budget of {} pixels is spent",
                budget.charged + budget.budget.remaining);
   context.pop_layer();
   context.set_observer(nullptr);
+  if (!context.failure().empty()) {
+    core::warn(LOG_TARGET, "metafile picture not drawn: {}", context.failure());
+    return std::nullopt;
+  }
 
   std::vector<std::uint8_t> pixels = context.finish();
   raster::unpremultiply_rgba(pixels);

@@ -64,7 +64,8 @@ struct MetafileRenderStats {
 std::optional<std::pair<std::uint32_t, std::uint32_t>> metafile_canvas_size(double w, double h,
                                                                           std::uint32_t longer_side);
 
-// A played picture drawn on its canvas (render_metafile after the playing).
+// A played picture drawn on its canvas (render_metafile after the playing);
+// none, with a warning, when the rasterizer fails on it.
 std::optional<DecodedImage> render_metafile_picture(metafile::MetafilePicture picture, std::uint32_t longer_side,
                                                     MetafileRenderStats& stats, RasterObserver* observer = nullptr);
 

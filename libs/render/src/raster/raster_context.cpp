@@ -253,13 +253,17 @@ struct RasterContext::Impl {
   std::shared_ptr<RasterResources> resources;
   raster::ImageSurfaceCache own_images;
   raster::ImageSurfaceCache& images;
+  bool report_failures = false;
+  std::string failure;  // the first failure reported
 
-  Impl(std::uint16_t w, std::uint16_t h, std::shared_ptr<RasterResources> lent)
+  Impl(std::uint16_t w, std::uint16_t h, std::shared_ptr<RasterResources> lent,
+       RasterFailures failures = RasterFailures::Fault)
       : width(std::max<std::uint16_t>(w, 1)),
         height(std::max<std::uint16_t>(h, 1)),
         stride(static_cast<std::size_t>(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width))),
         resources(std::move(lent)),
-        images(resources ? resources->images : own_images) {
+        images(resources ? resources->images : own_images),
+        report_failures(failures == RasterFailures::Report) {
     const std::size_t size = stride * height;
     if (resources) {
       buffer = raster::take_slide_buffer(size);
@@ -292,9 +296,12 @@ struct RasterContext::Impl {
     if (resources) raster::keep_slide_buffer(std::move(buffer));
   }
 
-  void check() const {
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
-      core::internal_fault(core::format("raster context: {}", cairo_status_to_string(cairo_status(cr))));
+  // cairo's error state is final: every later call on the context is ignored.
+  void check() {
+    if (cairo_status(cr) == CAIRO_STATUS_SUCCESS) return;
+    std::string why = core::format("raster context: {}", cairo_status_to_string(cairo_status(cr)));
+    if (!report_failures) core::internal_fault(why);
+    if (failure.empty()) failure = std::move(why);
   }
 
   DeviceBox canvas_box() const { return {0, 0, double(width), double(height)}; }
@@ -613,8 +620,8 @@ struct RasterContext::Impl {
   }
 };
 
-RasterContext::RasterContext(std::uint16_t width, std::uint16_t height)
-    : impl_(std::make_unique<Impl>(width, height, nullptr)) {}
+RasterContext::RasterContext(std::uint16_t width, std::uint16_t height, RasterFailures failures)
+    : impl_(std::make_unique<Impl>(width, height, nullptr, failures)) {}
 RasterContext::RasterContext(std::uint16_t width, std::uint16_t height, std::shared_ptr<RasterResources> resources)
     : impl_(std::make_unique<Impl>(width, height, std::move(resources))) {}
 RasterContext::~RasterContext() = default;
@@ -658,6 +665,7 @@ void RasterContext::pop_layer() {
 }
 std::size_t RasterContext::layer_depth() const { return impl_->layers.size(); }
 void RasterContext::set_observer(RasterObserver* observer) { impl_->observer = observer; }
+const std::string& RasterContext::failure() const { return impl_->failure; }
 std::vector<std::uint8_t> RasterContext::finish() const { return impl_->pixels(); }
 std::vector<std::uint8_t> RasterContext::take_pixels() { return impl_->take_pixels(); }
 

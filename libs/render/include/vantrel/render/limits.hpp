@@ -175,6 +175,10 @@ inline constexpr std::uint32_t METAFILE_MAX_SIDE = 8192;
 inline constexpr std::uint32_t MAX_METAFILE_BITMAP_SIDE = 30000;
 // Device pixels per pattern pixel below which a pattern fills with its average colour.
 inline constexpr double METAFILE_PATTERN_IMAGE_MIN_SCALE = 1.5;
+// Bitmap pixels per device pixel, along either side, above which a metafile
+// bitmap is resized to the pixels it covers before it is drawn: cairo cannot
+// hold much stronger reductions in its fixed-point image matrices.
+inline constexpr double METAFILE_IMAGE_MAX_REDUCTION = 256.0;
 // Area, in canvases, one metafile picture's drawing may pay for (fills,
 // patterns and images their clipped bounds, strokes at most their length
 // times their width, text glyph by glyph); later items are skipped. The

@@ -19,7 +19,9 @@
 // non-finite path, a coordinate outside the rasterizer's range, a bad dash or
 // a broken paint) draw nothing and leave the context usable. Popping more
 // layers than were pushed, or finishing with a layer open, is an internal
-// fault. Layers nested deeper than MAX_LAYER_DEPTH (limits.hpp) are counted
+// fault; so is a failure of the rasterizer itself (cairo running out of
+// memory), unless the context was made to report it: it then draws nothing
+// more and failure() says why. Layers nested deeper than MAX_LAYER_DEPTH (limits.hpp) are counted
 // but draw as part of the layer below, so pushes and pops still pair up.
 //
 // Raster resources, when a context is made with them, lend it a canvas
@@ -36,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -221,10 +224,14 @@ struct RasterObserver {
 struct RasterResources;
 std::shared_ptr<RasterResources> make_raster_resources();
 
+// What a failure of the rasterizer itself does: an internal fault, or, on a
+// canvas whose owner checks failure() itself, a context that draws nothing more.
+enum class RasterFailures { Fault, Report };
+
 class RasterContext {
  public:
   // A transparent canvas of the given size (each side at least 1).
-  RasterContext(std::uint16_t width, std::uint16_t height);
+  RasterContext(std::uint16_t width, std::uint16_t height, RasterFailures failures = RasterFailures::Fault);
   // A slide canvas: drawn into a kept slide buffer (see
   // hand_back_slide_pixels) with the resources' image paints; null
   // resources make a plain canvas as above.
@@ -263,6 +270,10 @@ class RasterContext {
 
   // The observer of later calls (borrowed; it must outlive its use), or null.
   void set_observer(RasterObserver* observer);
+
+  // Why the rasterizer stopped drawing on a canvas that reports its
+  // failures; empty while it draws.
+  const std::string& failure() const;
 
   // The canvas as premultiplied RGBA8; every pushed layer must be popped.
   std::vector<std::uint8_t> finish() const;
