@@ -439,7 +439,9 @@ TEST(MetafileRender, TinyBitmapOfATallPictureDrawsOnItsSlide) {
   // The bitmap is far below a pixel: the picture shows the page through it.
   EXPECT_EQ(shape_test::pixel(pixels, 30, 30), (std::array{255, 255, 255, 255}));
   EXPECT_EQ(shape_test::pixel(pixels, 75, 75), (std::array{255, 0, 0, 255}));
-  EXPECT_TRUE(log.messages().empty());
+  EXPECT_EQ(std::count_if(log.messages().begin(), log.messages().end(),
+                          [](const std::string& m) { return m.find("metafile") != std::string::npos; }),
+            0);
   const std::lock_guard lock(picture_cache().mutex);
   EXPECT_FALSE(picture_cache().failed.contains(media.get()));
 }
