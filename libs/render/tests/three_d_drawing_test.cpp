@@ -267,31 +267,39 @@ TEST(ThreeDShapes, ExtrusionAndContourColours) {
 
 TEST(ThreeDShapes, ExtrusionPastTheWorkBudgetDrawsNoWall) {
   const model::Shape shape = shape_3d(7, 0, 0, 40, 20, solid(RED), ISO_EXTRUDED);
-  // Draws the shape twice through its camera with `budget` left; the fills
-  // of four-point paths other than the body are walls.
-  const auto draw_twice = [&](std::uint64_t budget, std::uint64_t& spent_once) {
+  // Draws the shape twice through its camera with `budget` left: the walls
+  // (four-point fills) and all fills drawn, and what the first drawing spent.
+  struct Drawn {
+    std::size_t walls = 0;
+    std::size_t fills = 0;
+    std::uint64_t spent_once = 0;
+  };
+  const auto draw_twice = [&](std::uint64_t budget) {
     CanvasFixture f;
     f.state.work_budget = core::WorkBudget{budget};
     testing::DrawRecorder recorder;
     recorder.attach(f.canvas.context);
     const core::Affine transform = core::Affine::translate(30, 30) * shape_camera(f.style, shape, 40, 20).value();
+    Drawn drawn;
     draw_slide_shape(f.state, f.canvas.context, f.context, f.style, shape, transform, 40, 20, {}, 0);
-    spent_once = budget - f.state.work_budget.remaining;
+    drawn.spent_once = budget - f.state.work_budget.remaining;
     draw_slide_shape(f.state, f.canvas.context, f.context, f.style, shape, transform, 40, 20, {}, 0);
-    std::size_t fills = 0;
-    for (const auto& call : recorder.calls)
-      if (call.call == DrawCall::FillPath && call.path->size() == 5) ++fills;
-    return fills;
+    for (const auto& call : recorder.calls) {
+      if (call.call != DrawCall::FillPath) continue;
+      ++drawn.fills;
+      if (call.path->size() == 5) ++drawn.walls;
+    }
+    return drawn;
   };
-  std::uint64_t walls_cost = 0;
-  const std::size_t paid_fills = draw_twice(SLIDE_WORK_BUDGET, walls_cost);
-  ASSERT_GE(paid_fills, 2 * 3u);  // each time the body and at least two walls
-  // One unit short of the walls: the first wall is paid for, the last is
+  const Drawn paid = draw_twice(SLIDE_WORK_BUDGET);
+  ASSERT_EQ(paid.walls, 2 * 2u);  // the top and right walls each time
+  // One unit short of the walls: the first wall is paid for, the second is
   // not, and each shape keeps only its body.
   testsupport::LogCapture log;
-  std::uint64_t spent = 0;
-  EXPECT_EQ(draw_twice(walls_cost - 1, spent), 2u);
-  EXPECT_GT(spent, 0u);
+  const Drawn unpaid = draw_twice(paid.spent_once - 1);
+  EXPECT_EQ(unpaid.walls, 0u);
+  EXPECT_EQ(unpaid.fills, paid.fills - paid.walls);
+  EXPECT_GT(unpaid.spent_once, 0u);
   EXPECT_EQ(log.messages(),
             std::vector<std::string>{"render: bevel or extrusion of shape 7 skipped: the slide's work budget is spent"});
 }
