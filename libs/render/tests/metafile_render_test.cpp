@@ -415,6 +415,22 @@ TEST(MetafileRender, BitmapsReducedFarBelowAPixelAreResizedBeforeTheyAreDrawn) {
   EXPECT_EQ(r->at(0, 0), (std::array{200, 200, 200, 200}));
 }
 
+TEST(MetafileRender, PictureTheRasterizerFailsOnIsNotDrawn) {
+  // A pattern whose pixels are a million canvas pixels wide and a
+  // hundred-thousandth high: cairo cannot hold the reduction.
+  metafile::PatternPathItem pattern = pattern_item(std::vector<std::uint8_t>(8 * 8 * 4, 255));
+  auto tile = std::make_shared<metafile::PicturePattern>(*pattern.pattern);
+  tile->cell_width = 1e6f;
+  tile->cell_height = 1e-5f;
+  pattern.pattern = tile;
+  testsupport::LogCapture log;
+  MetafileRenderStats stats;
+  const std::vector<metafile::PictureItem> items = {pattern,
+                                                    fill_item(rect_commands(0, 0, 50, 50), model::OPAQUE_BLACK)};
+  EXPECT_FALSE(render_metafile_picture(MetafilePicture{items, 100, 100}, 100, stats));
+  EXPECT_EQ(log.messages(), std::vector<std::string>{"metafile picture not drawn: raster context: out of memory"});
+}
+
 // A slide of 100 x 100 points showing `media` as a picture of side x side
 // points at (10, 10), and a red square at (60, 60)-(90, 90).
 model::Presentation small_picture_deck(model::SharedBytes media, double side) {

@@ -418,6 +418,34 @@ TEST(RasterContext, LayerStackMustBalance) {
   EXPECT_EQ(deep.at(5, 5), OPAQUE_RED);
 }
 
+TEST(RasterContext, RasterizerFailuresFaultOrAreReported) {
+  // An image of 204 x 204 pixels filling 0.31 x 0.0032 pixels in a clipped
+  // layer: cairo cannot hold the reduction and fails out of memory.
+  const auto draw = [](RasterContext& ctx) {
+    LayerSettings layer;
+    layer.clip = square(0, 0, 1, 64);
+    ctx.push_layer(layer);
+    const core::Rect r{0.0045248868778280547, 0.0051916327539723011, 0.31221719457013575, 0.0083531046399733452};
+    ctx.set_paint(ImagePaint{pixmap(204, 204, std::vector<Px>(204 * 204, OPAQUE_RED))});
+    ctx.set_paint_transform({r.width() / 204, 0, 0, r.height() / 204, r.x0, r.y0});
+    ctx.fill_rect(r);
+    ctx.set_paint_transform(core::Affine::identity());
+  };
+  RasterContext faulting(1, 64);
+  EXPECT_THROW(draw(faulting), core::InternalFault);
+
+  RasterContext reporting(1, 64, RasterFailures::Report);
+  EXPECT_TRUE(reporting.failure().empty());
+  draw(reporting);
+  EXPECT_EQ(reporting.failure(), "raster context: out of memory");
+  // Nothing more is drawn, and the canvas still finishes.
+  reporting.set_paint(SolidPaint{RED});
+  reporting.fill_rect({0, 0, 1, 64});
+  reporting.pop_layer();
+  const std::vector<std::uint8_t> pixels = reporting.finish();
+  EXPECT_EQ(pixels[4 * 32 + 3], 0);
+}
+
 std::uint64_t total_alpha(const std::vector<std::uint8_t>& px) {
   std::uint64_t sum = 0;
   for (std::size_t i = 3; i < px.size(); i += 4) sum += px[i];
