@@ -14,6 +14,7 @@
 #include "run_driver.hpp"
 #include "vantrel/core/byte_reader.hpp"
 #include "vantrel/testsupport/deck_builder.hpp"
+#include "vantrel/testsupport/metafile_writer.hpp"
 
 namespace ordune::testing {
 namespace {
@@ -254,6 +255,30 @@ TEST_F(DriverTest, SlideFailuresStopTheRunAndKeepEarlierSlides) {
     EXPECT_EQ(result.out, progress(0, 3) + progress(1, 3)) << c.variable;
     EXPECT_EQ(entries(output()), std::vector<std::string>{"slide_0001.png"}) << c.variable;
   }
+}
+
+TEST_F(DriverTest, SmallMetafilePictureOfATinyBitmapConverts) {
+  // A 20-point picture (40 pixels: played at a longer side of 64) of an EMF
+  // 663 x 4,129,722 device units tall holding one 204 x 204 bitmap.
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < 204 * 204; ++i) rgba.insert(rgba.end(), {40, 80, 160, 255});
+  vantrel::testsupport::EmfHeaderFields header;
+  header.bounds = {0, 0, 663, 4'129'722};
+  header.frame = {0, 0, 0, 0};
+  const std::vector<std::uint8_t> emf = vantrel::testsupport::emf_file(
+      header, {vantrel::testsupport::emr_stretch_dibits({3, 335, 204, 204}, {0, 0, 204, 204}, 0x00CC0020,
+                                                        vantrel::testsupport::dib_32bpp(204, 204, rgba))});
+  DeckBuilder deck;
+  deck.add_slide(R"(<p:pic><p:nvPicPr><p:cNvPr id="2" name="Picture"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr>)"
+                 R"(<p:blipFill><a:blip r:embed="rId2"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>)"
+                 R"(<p:spPr><a:xfrm><a:off x="127000" y="127000"/><a:ext cx="254000" cy="254000"/></a:xfrm>)"
+                 R"(<a:prstGeom prst="rect"/></p:spPr></p:pic>)",
+                 {{"rId2", "image", "../media/image1.emf"}});
+  deck.set_part("ppt/media/image1.emf", emf);
+  write_input(deck.build());
+  const RunResult result = run(paths());
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(entries(output()), (std::vector<std::string>{"manifest.json", "slide_0001.png"}));
 }
 
 TEST_F(DriverTest, InternalFaultOutsideASlideEndsWithExitCode3) {

@@ -42,6 +42,7 @@ std::string content_types_xml(std::size_t slide_count) {
   x += "<Default Extension=\"xml\" ContentType=\"application/xml\"/>";
   x += "<Default Extension=\"png\" ContentType=\"image/png\"/>";
   x += "<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>";
+  x += "<Default Extension=\"emf\" ContentType=\"image/x-emf\"/>";
   const auto over = [&x](std::string_view part, std::string_view type) {
     x += "<Override PartName=\"/" + std::string(part) + "\" ContentType=\"" + std::string(type) + "\"/>";
   };
