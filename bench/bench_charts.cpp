@@ -3,7 +3,9 @@
 // "1000") and a clustered bar chart of 20 categories and 3 series. Times
 // reading the two parts, drawing the slide (canvas made once, no PNG), and
 // drawing it with chart texts left out, whose difference is the share of
-// chart text. The peak resident memory is reported as a counter.
+// chart text. The peak resident memory is reported as a counter. Then a
+// line chart and a stacked area chart of one long series, alone on the
+// slide, at three lengths: their drawing time grows with the points.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -60,12 +62,15 @@ std::string series(const std::string& name, int count, auto category, auto value
          cache("num", count, value) + "</c:val></c:ser>";
 }
 
-std::string line_part() {
-  return chart_part("<c:lineChart><c:grouping val=\"standard\"/>" +
+// A chart of one series of `points` values: a line, or with `group`
+// "areaChart" and `grouping` "stacked" a stacked area.
+std::string line_part(int points = kLinePoints, std::string_view group = "lineChart",
+                      std::string_view grouping = "standard") {
+  return chart_part("<c:" + std::string(group) + "><c:grouping val=\"" + std::string(grouping) + "\"/>" +
                     series(
-                        "Level", kLinePoints, [](int i) { return std::to_string(i + 1); },
+                        "Level", points, [](int i) { return std::to_string(i + 1); },
                         [](int i) { return std::to_string((i * 37) % 101 + i / 10); }) +
-                    "</c:lineChart>");
+                    "</c:" + std::string(group) + ">");
 }
 
 std::string bar_part() {
@@ -151,5 +156,27 @@ void BM_DrawChartSlideWithoutText(benchmark::State& state) {
   state.counters["texts_per_slide"] = static_cast<double>(texts) / static_cast<double>(state.iterations() + 1);
 }
 BENCHMARK(BM_DrawChartSlideWithoutText)->Unit(benchmark::kMillisecond);
+
+// One chart of one series of state.range(0) points across the slide.
+void BM_DrawLongSeries(benchmark::State& state, std::string_view group, std::string_view grouping) {
+  ChartSlide& s = slide();
+  const model::Chart chart = *read_part(line_part(static_cast<int>(state.range(0)), group, grouping));
+  const core::Affine at = core::Affine::scale(kScale, kScale) * core::Affine::translate(20, 20);
+  for (auto _ : state) {
+    s.refill();
+    render::render_chart(s.state, s.canvas, s.style, chart, at, 920, 500);
+  }
+  state.counters["points"] = static_cast<double>(state.range(0));
+}
+BENCHMARK_CAPTURE(BM_DrawLongSeries, line, "lineChart", "standard")
+    ->Arg(30'000)
+    ->Arg(50'000)
+    ->Arg(70'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawLongSeries, stacked_area, "areaChart", "stacked")
+    ->Arg(30'000)
+    ->Arg(50'000)
+    ->Arg(70'000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -20,18 +20,18 @@ struct KindSet {
 
 TEST(PlotKindSets, MembershipOverEveryKind) {
   const std::vector<KindSet> sets = {
-      {"stacked", is_stacked_kind, {1, 2, 4, 5, 8, 10}},
+      {"stacked", is_stacked_kind, {1, 2, 4, 5, 8, 10, 28, 29}},
       {"summed stacked", is_summed_stacked_kind, {1, 4, 8, 10}},
-      {"percent stacked", is_percent_stacked_kind, {2, 5}},
+      {"percent stacked", is_percent_stacked_kind, {2, 5, 28, 29}},
       {"bar-like", is_bar_like_kind, {0, 1, 2, 3, 4, 5, 19, 20, 22}},
       {"horizontal", is_horizontal_kind, {3, 4, 5, 23}},
       {"bar-like and stock", is_bar_like_or_stock_kind, {0, 1, 2, 3, 4, 5, 17, 19, 20, 22}},
-      {"filled area", is_filled_area_kind, {9, 10, 16}},
+      {"filled area", is_filled_area_kind, {9, 10, 16, 29}},
       {"with markers", is_kind_with_markers, {7, 13, 14}},
       {"without cartesian axes", is_kind_without_cartesian_axes, {11, 12, 15, 16, 23, 24, 25, 26}},
   };
   std::vector<int> kinds;
-  for (int k = 0; k <= 27; ++k) kinds.push_back(k);
+  for (int k = 0; k <= 29; ++k) kinds.push_back(k);
   kinds.push_back(255);
   for (const KindSet& set : sets)
     for (int k : kinds)

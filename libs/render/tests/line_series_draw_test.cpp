@@ -3,6 +3,8 @@
 // placement by x, reversed order and horizontal combination charts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -146,16 +148,92 @@ TEST(LineSeriesDraw, StackedAreasAndLinesShareTheirSums) {
   draw(f, chart, cartesian_layout(2, 0, 10));
   const auto fills = f.recorder.of(DrawCall::FillPath);
   ASSERT_EQ(fills.size(), 2u);
+  // The first area closes along the baseline; the second fills the band
+  // between its own top and the first one's.
+  const std::vector<core::Point> first = path_points(*fills[0]->path);
+  ASSERT_EQ(first.size(), 4u);
+  expect_near(first[2], {75, 100});
+  expect_near(first[3], {25, 100});
   const std::vector<core::Point> second = path_points(*fills[1]->path);
   ASSERT_EQ(second.size(), 4u);
   expect_near(second[0], {25, 50});  // 2 + 3
   expect_near(second[1], {75, 80});  // 1 + 1
-  expect_near(second[2], {75, 100});  // down to the baseline
-  expect_near(second[3], {25, 100});
+  expect_near(second[2], {75, 90});  // back along the first area's top
+  expect_near(second[3], {25, 80});
   EXPECT_EQ(fills[1]->path->elements().back().verb, core::PathVerb::Close);
   const std::vector<core::Point> line = path_points(*f.recorder.of(DrawCall::StrokePath)[0]->path);
   expect_near(line[0], {25, 40});
   expect_near(line[1], {75, 70});
+}
+
+TEST(LineSeriesDraw, StackedAreaBandsShowTheirOwnColours) {
+  // Two stacked areas of 4 and 4: the lower band (values 0..4, y 60..100)
+  // holds only the red series and the upper one (4..8, y 20..60) only the
+  // blue one, each once at 85 % alpha.
+  model::ChartSeries lower = series_of({4, 4});
+  lower.fill = solid_fill(shape_test::RED);
+  model::ChartSeries upper = series_of({4, 4});
+  upper.fill = solid_fill(model::pack_rgba(0, 0, 255, 255));
+  ChartKindsFixture f;
+  draw(f, chart_of(Kind::AreaStacked, {lower, upper}), cartesian_layout(2, 0, 10));
+  const SlidePixels pixels = f.finish();
+  const std::array<int, 4> in_lower = shape_test::pixel(pixels, 50, 80);
+  const std::array<int, 4> in_upper = shape_test::pixel(pixels, 50, 40);
+  EXPECT_GT(in_lower[0], 150);
+  EXPECT_EQ(in_lower[2], in_upper[0]);
+  EXPECT_EQ(in_lower[0], in_upper[2]);
+  EXPECT_EQ(in_lower[1], in_upper[1]);
+  EXPECT_EQ(in_lower[3], in_upper[3]);
+}
+
+TEST(LineSeriesDraw, PercentStackedSeriesStackShares) {
+  // Values 1 | 3 and 3 | 1 (and a gap): each category's values as shares of
+  // the sum of their magnitudes, so the top series ends at 100 %.
+  CartesianLayout layout = cartesian_layout(3, 0, 1);
+  ChartKindsFixture f;
+  draw(f, chart_of(Kind::AreaPercentStacked, {series_of({1, -3, std::nullopt}), series_of({3, 1, 2})}), layout);
+  const auto fills = f.recorder.of(DrawCall::FillPath);
+  ASSERT_EQ(fills.size(), 2u);
+  const std::vector<core::Point> first = path_points(*fills[0]->path);
+  ASSERT_EQ(first.size(), 4u);
+  EXPECT_NEAR(first[0].y, 75, 1e-9);   // 0.25
+  EXPECT_NEAR(first[1].y, 100, 1e-9);  // -0.75, clamped to the axis
+  const std::vector<core::Point> second = path_points(*fills[1]->path);
+  ASSERT_EQ(second.size(), 6u);
+  EXPECT_NEAR(second[0].y, 0, 1e-9);    // 0.25 + 0.75
+  EXPECT_NEAR(second[1].y, 100, 1e-9);  // -0.75 + 0.25
+  EXPECT_NEAR(second[2].y, 0, 1e-9);    // 1 alone
+  EXPECT_NEAR(second[5].y, 75, 1e-9);   // down to the first series' top
+
+  // Percent-stacked lines keep sums of their own, apart from stacked ones.
+  ChartKindsFixture g;
+  draw(g, chart_of(Kind::Combo, {of_kind(Kind::LineStacked, {5, 5}), of_kind(Kind::LinePercentStacked, {1, 2}),
+                                 of_kind(Kind::LinePercentStacked, {1, 2})}),
+       cartesian_layout(2, 0, 10));
+  const auto strokes = g.recorder.of(DrawCall::StrokePath);
+  ASSERT_EQ(strokes.size(), 3u);
+  EXPECT_NEAR(path_points(*strokes[1]->path)[0].y, 95, 1e-9);
+  EXPECT_NEAR(path_points(*strokes[2]->path)[1].y, 90, 1e-9);
+}
+
+TEST(LineSeriesDraw, PercentStackedAreaFillsTheWholeAxis) {
+  // Through the cartesian drawing: the value axis runs 0 % to 100 % and the
+  // top area reaches the top of the plot.
+  model::Chart chart = chart_of(Kind::AreaPercentStacked, {series_of({10, 30}), series_of({30, 10})});
+  chart.categories = {"a", "b"};
+  ChartKindsFixture f;
+  ChartDrawContext context = f.context(chart, {0, 0, 300, 200});
+  draw_cartesian_chart(context);
+  const std::vector<std::string> texts = f.text_strings();
+  const auto top_label = std::find(texts.begin(), texts.end(), "100%");
+  ASSERT_NE(top_label, texts.end());
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "120%"), texts.end());
+  const core::Rect label_box = f.texts[static_cast<std::size_t>(top_label - texts.begin())].box;
+  const auto fills = f.recorder.of(DrawCall::FillPath);
+  ASSERT_EQ(fills.size(), 2u);
+  const std::vector<core::Point> top = path_points(*fills[1]->path);
+  EXPECT_NEAR(top[0].y, (label_box.y0 + label_box.y1) / 2, 1e-9);
+  EXPECT_NEAR(top[1].y, top[0].y, 1e-9);
 }
 
 TEST(LineSeriesDraw, AreaFillAlphaAndColours) {

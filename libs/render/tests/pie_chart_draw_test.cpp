@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "chart/legend.hpp"
 #include "chart_kinds_fixture.hpp"
+#include "slide/shape_draw.hpp"
+#include "vantrel/pptx/read_presentation.hpp"
 #include "vantrel/render/limits.hpp"
 #include "vantrel/testsupport/log_capture.hpp"
 
@@ -40,6 +47,14 @@ void draw(ChartKindsFixture& f, const model::Chart& chart) {
   draw_pie_chart(context);
 }
 
+// The first doughnut chart among the slide's shapes.
+const model::Chart* doughnut_of(const model::Slide& slide) {
+  for (const model::Shape& shape : slide.shapes)
+    if (const auto* frame = std::get_if<model::shape_kind::Chart>(&shape.kind))
+      if (frame->chart && frame->chart->plot_kind == Kind::Doughnut) return &*frame->chart;
+  return nullptr;
+}
+
 TEST(PieChartDraw, WedgesRunClockwiseFromTwelveInProportion) {
   ChartKindsFixture f;
   const model::Chart chart = chart_of(Kind::Pie, {series_of({1, 1, 2})});
@@ -68,6 +83,50 @@ TEST(PieChartDraw, WedgesRunClockwiseFromTwelveInProportion) {
   }
   EXPECT_EQ(f.recorder.calls[0].call, DrawCall::FillPath);
   EXPECT_EQ(f.recorder.calls[1].call, DrawCall::StrokePath);
+}
+
+TEST(PieChartDraw, LegendSwatchesTakeTheirWedgesColours) {
+  // The bundled sample's doughnut gives its three points navy, blue and red
+  // fills: the legend squares show the same three colours, in order.
+  std::ifstream in(std::filesystem::path(VANTREL_SOURCE_DIR) / "assets/decks/sample.pptx", std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto read = pptx::read_presentation(bytes);
+  ASSERT_TRUE(read.ok());
+  const model::Presentation& presentation = read.value().presentation;
+  const model::Slide& slide = *presentation.slides.at(2);
+  const model::Chart* chart = doughnut_of(slide);
+  ASSERT_NE(chart, nullptr);
+  const model::StyleContext style = *model::style_context_for_slide(presentation, slide);
+
+  RasterContext canvas(400, 300);
+  testing::DrawRecorder recorder;
+  recorder.attach(canvas);
+  const ScopedChartTextSeam no_text([](std::string_view, const core::Rect&, const ChartTextStyle&, const core::Affine&) {});
+  SlideRenderState state;
+  render_chart(state, canvas, style, *chart, core::Affine{}, 400, 300);
+  std::vector<model::PackedColor> swatches;
+  for (const RecordedCall* call : recorder.of(DrawCall::FillRect)) swatches.push_back(packed(*call));
+  // A wedge is the fill right before the white outline of the same path.
+  std::vector<model::PackedColor> wedges;
+  for (std::size_t i = 0; i + 1 < recorder.calls.size(); ++i)
+    if (recorder.calls[i].call == DrawCall::FillPath && recorder.calls[i + 1].call == DrawCall::StrokePath &&
+        recorder.calls[i].path == recorder.calls[i + 1].path)
+      wedges.push_back(packed(recorder.calls[i]));
+  const std::vector<model::PackedColor> file_colours{model::pack_rgba(0x1F, 0x3A, 0x5F, 255),
+                                                     model::pack_rgba(0x4F, 0x81, 0xBD, 255),
+                                                     model::pack_rgba(0xC0, 0x50, 0x4D, 255)};
+  EXPECT_EQ(wedges, file_colours);
+  EXPECT_EQ(swatches, file_colours);
+
+  // Categories without a solid point fill keep the default colour of their index.
+  model::Chart partial = *chart;
+  partial.series[0].data_points[1].fill = model::NoFill{};
+  partial.series[0].data_points.pop_back();
+  const std::vector<LegendEntry> entries = chart_legend_entries(style, partial);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(std::get<swatch::Solid>(entries[0].swatch).color, file_colours[0]);
+  EXPECT_EQ(std::get<swatch::Solid>(entries[1].swatch).color, series_color(style, partial, 1));
+  EXPECT_EQ(std::get<swatch::Solid>(entries[2].swatch).color, series_color(style, partial, 2));
 }
 
 TEST(PieChartDraw, EmptyWedgesAreWhiteRadiusLinesLabelledZero) {

@@ -21,7 +21,15 @@ bool is_summed_stacked_kind(PlotKind kind) {
 }
 
 bool is_percent_stacked_kind(PlotKind kind) {
-  return kind == PlotKind::ColumnPercentStacked || kind == PlotKind::BarPercentStacked;
+  switch (kind) {
+    case PlotKind::ColumnPercentStacked:
+    case PlotKind::BarPercentStacked:
+    case PlotKind::LinePercentStacked:
+    case PlotKind::AreaPercentStacked:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool is_bar_like_kind(PlotKind kind) {
@@ -56,7 +64,8 @@ bool is_horizontal_kind(PlotKind kind) {
 bool is_bar_like_or_stock_kind(PlotKind kind) { return is_bar_like_kind(kind) || kind == PlotKind::Stock; }
 
 bool is_filled_area_kind(PlotKind kind) {
-  return kind == PlotKind::Area || kind == PlotKind::AreaStacked || kind == PlotKind::RadarFilled;
+  return kind == PlotKind::Area || kind == PlotKind::AreaStacked || kind == PlotKind::AreaPercentStacked ||
+         kind == PlotKind::RadarFilled;
 }
 
 bool is_kind_with_markers(PlotKind kind) {

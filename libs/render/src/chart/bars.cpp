@@ -116,6 +116,10 @@ std::vector<std::pair<std::size_t, const model::ChartSeries*>> collect_bar_like_
   return out;
 }
 
+double percent_stack_total(double magnitude_sum) {
+  return magnitude_sum > EMPTY_TOTAL ? magnitude_sum : EMPTY_TOTAL;
+}
+
 BarGeometry bar_geometry(double slot, std::size_t bar_series, bool stacked, double overlap, double gap_width) {
   const double k = static_cast<double>(std::max<std::size_t>(bar_series, 1));
   const double o = stacked ? 1.0 : std::fmin(std::fmax(overlap, -1.0), 1.0);
@@ -180,7 +184,7 @@ void draw_bar_series(ChartDrawContext& chart, const CartesianLayout& layout, std
       double sum = 0;
       for (const BarSeries& bar : drawn)
         if (const auto v = value_at(*bar.series, i)) sum += std::fabs(*v);
-      total = sum > EMPTY_TOTAL ? sum : EMPTY_TOTAL;
+      total = percent_stack_total(sum);
     }
     double positive = 0;
     double negative = 0;

@@ -142,6 +142,10 @@ struct BarGeometry {
 };
 BarGeometry bar_geometry(double slot, std::size_t bar_series, bool stacked, double overlap, double gap_width);
 
+// What a percent-stacked category's values are divided by: the sum of their
+// magnitudes, raised to a tiny floor so that an empty category gives shares of 0.
+double percent_stack_total(double magnitude_sum);
+
 // Whether the series' points are labelled with their values.
 bool series_shows_values(const model::Chart& chart, const model::ChartSeries& series);
 // The number format code of a bar series' value labels.

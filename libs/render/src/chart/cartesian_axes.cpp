@@ -26,10 +26,6 @@ constexpr std::size_t TRENDLINES_READ = 8;
 
 bool is_scatter_like(PlotKind kind) { return kind == PlotKind::Scatter || kind == PlotKind::Bubble; }
 
-bool is_percent_kind(PlotKind kind) {
-  return kind == PlotKind::ColumnPercentStacked || kind == PlotKind::BarPercentStacked;
-}
-
 double guarded_range(double minimum, double maximum) {
   const double span = maximum - minimum;
   return std::isfinite(span) && span > 0 ? span : 1.0;
@@ -99,7 +95,7 @@ void choose_primary_scale(const model::Chart& data, unsigned budget, ValueAxisMa
     model::ValueAxisScale scale;
     if (const auto extent = model::value_axis_extent(data, false))
       scale = model::nice_axis_scale(extent->first, extent->second, data.value_axis_min, data.value_axis_max,
-                                     data.value_axis_major_unit, budget, !is_percent_kind(data.plot_kind));
+                                     data.value_axis_major_unit, budget, !model::is_percent_stacked_kind(data.plot_kind));
     else
       scale = model::nice_axis_scale(0, 1, std::nullopt, std::nullopt, std::nullopt, budget, true);
     mapping.minimum = scale.minimum;

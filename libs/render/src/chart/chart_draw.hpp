@@ -100,6 +100,15 @@ model::PackedColor source_color(const ChartColorSource& source, unsigned n);
 // each later cycle; monochrome colour styles vary accent1.
 model::PackedColor series_color(const model::StyleContext& style, const model::Chart& chart, unsigned n);
 
+// The first data point of each point index below `count` of a series (null
+// where it has none): the per-point fills of pie and doughnut wedges.
+std::vector<const model::ChartDataPoint*> first_points_by_index(const model::ChartSeries& series, std::size_t count);
+// The colour of pie or doughnut wedge `index`, and of its legend swatch: its
+// data point's solid fill; any other fill of the point, or no point, gives
+// the default colour of the index.
+model::PackedColor wedge_color(const model::StyleContext& style, const model::Chart& chart,
+                               const model::ChartDataPoint* point, std::size_t index);
+
 // The swatch of a series or point fill; fills a chart cannot show as a
 // swatch give the default colour.
 ChartSwatch chart_fill_swatch(const model::StyleContext& style, const std::optional<model::Fill>& fill,

@@ -96,11 +96,16 @@ std::vector<LegendEntry> waterfall_legend_entries(const model::StyleContext& sty
 }
 
 std::vector<LegendEntry> category_legend_entries(const model::StyleContext& style, const model::Chart& chart) {
+  // Each swatch shows its wedge's colour, taken from the first series as the wedges are.
+  const std::size_t count = chart.categories.size();
+  const std::vector<const model::ChartDataPoint*> points =
+      chart.series.empty() ? std::vector<const model::ChartDataPoint*>(count, nullptr)
+                           : first_points_by_index(chart.series.front(), count);
   std::vector<LegendEntry> entries;
-  entries.reserve(chart.categories.size());
-  for (std::size_t i = 0; i < chart.categories.size(); ++i)
-    entries.push_back(LegendEntry{chart.categories[i],
-                                  swatch::Solid{series_color(style, chart, static_cast<unsigned>(i))}, std::nullopt});
+  entries.reserve(count);
+  for (std::size_t i = 0; i < count; ++i)
+    entries.push_back(LegendEntry{chart.categories[i], swatch::Solid{wedge_color(style, chart, points[i], i)},
+                                  std::nullopt});
   return entries;
 }
 

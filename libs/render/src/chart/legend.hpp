@@ -23,7 +23,7 @@ struct LegendEntry {
 
 // "Increase", "Decrease" and "Total" in series colours 0, 1 and 2.
 std::vector<LegendEntry> waterfall_legend_entries(const model::StyleContext& style, const model::Chart& chart);
-// One entry per category text, in series colour i.
+// One entry per category text, in the colour of wedge i of the first series.
 std::vector<LegendEntry> category_legend_entries(const model::StyleContext& style, const model::Chart& chart);
 // One entry per series, its swatch (and outline) by the series' kind.
 std::vector<LegendEntry> series_legend_entries(const model::StyleContext& style, const model::Chart& chart);

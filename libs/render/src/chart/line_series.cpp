@@ -2,8 +2,12 @@
 // kinds in a combination chart: one point per present value, one path per
 // series stroked as a line or filled down to the baseline as an area, then
 // round markers for the marker kinds. Stacked lines and areas stand on sums
-// shared by every stacked series of the chart. Points of series with error
-// bars add their error bars to the chart's list when one is handed in.
+// shared by every stacked series of the chart; percent-stacked ones stack
+// each category's values as shares of the sum of their magnitudes, on sums
+// of their own. A stacked area fills only the band between the stacked top
+// below it and its own, so each band shows its own series' colour. Points
+// of series with error bars add their error bars to the chart's list when
+// one is handed in.
 //
 // In a horizontal chart (a combination whose bars run sideways) the value
 // axis runs along x: points take the value coordinate as x and the category
@@ -56,13 +60,36 @@ core::Path series_path(const std::vector<core::Point>& points, bool smoothed) {
   return path;
 }
 
+// The running sums a stacked series stands on: one set for the summed
+// kinds, one for the percent-stacked kinds.
+struct StackSums {
+  std::vector<double> sums;
+  std::vector<double> totals;  // percent-stacked only: what each category's values are divided by
+  bool started = false;        // an earlier series stands on these sums: the next area fills a band
+};
+
+// Each category's percent-stacked total over the percent-stacked series of
+// this stage.
+std::vector<double> percent_totals(const model::Chart& chart, std::size_t count) {
+  std::vector<double> sums(count, 0.0);
+  for (const model::ChartSeries& series : chart.series) {
+    const std::optional<model::PlotKind> kind = drawn_kind(chart, series);
+    if (!kind || !model::is_percent_stacked_kind(*kind)) continue;
+    const std::size_t end = std::min(series.values.size(), count);
+    for (std::size_t i = 0; i < end; ++i)
+      if (series.values[i]) sums[i] += std::fabs(*series.values[i]);
+  }
+  for (double& sum : sums) sum = percent_stack_total(sum);
+  return sums;
+}
+
 // The points of one series, in value order; false once the mark budget is
-// spent. Stacked kinds add their values to the shared sums. With `marks`,
+// spent. A stacked series adds its values to `stack`; with `floor`, the
+// point of each one on the sum below it is added there too. With `marks`,
 // the error bar of every point is added to them.
 bool place_series_points(ChartDrawContext& chart, const CartesianLayout& layout, const model::ChartSeries& series,
-                         model::PlotKind kind, std::vector<double>& stack_sums, std::vector<core::Point>& points,
-                         std::vector<ErrorBarMark>* marks) {
-  const bool stacked = kind == model::PlotKind::LineStacked || kind == model::PlotKind::AreaStacked;
+                         model::PlotKind kind, StackSums* stack, std::vector<core::Point>& points,
+                         std::vector<core::Point>* floor, std::vector<ErrorBarMark>* marks) {
   const bool by_x = kind == model::PlotKind::Scatter || kind == model::PlotKind::Bubble;
   const bool x_values_given = by_x && has_present_x(series);
   const bool on_secondary = chart.chart.plot_kind == model::PlotKind::Combo && series.secondary_axis;
@@ -70,6 +97,11 @@ bool place_series_points(ChartDrawContext& chart, const CartesianLayout& layout,
   const bool with_error_bars = marks != nullptr && series.error_bars.has_value();
   const model::SeriesValueStats stats = with_error_bars ? model::series_value_stats(series) : model::SeriesValueStats{};
   const double cap_half_length = ERROR_BAR_CAP_SIZES * chart.text_size;
+  const auto point_at = [&](double along, std::size_t i, double value) -> core::Point {
+    const double value_at = series_value_position(layout, on_secondary, value);
+    if (layout.horizontal) return {value_at, plot.y0 + layout.category_centre(i)};
+    return {along, value_at};
+  };
   const std::size_t count = std::min(series.values.size(), layout.category_count);
   for (std::size_t i = 0; i < count; ++i) {
     if (!series.values[i]) continue;
@@ -82,16 +114,16 @@ bool place_series_points(ChartDrawContext& chart, const CartesianLayout& layout,
       along = plot.x0 + plot.width() * (static_cast<double>(i) + 1 - layout.x_scale->minimum) / layout.x_scale->range;
     }
     double v = *series.values[i];
-    if (stacked) {
-      stack_sums[i] += v;
-      v = stack_sums[i];
+    double below = 0;
+    if (stack != nullptr) {
+      if (!stack->totals.empty()) v /= stack->totals[i];
+      below = stack->sums[i];
+      stack->sums[i] += v;
+      v = stack->sums[i];
     }
     if (!charge_chart_marks(chart, 1)) return false;
-    const double value_at = series_value_position(layout, on_secondary, v);
-    if (layout.horizontal)
-      points.push_back({value_at, plot.y0 + layout.category_centre(i)});
-    else
-      points.push_back({along, value_at});
+    points.push_back(point_at(along, i, v));
+    if (floor != nullptr) floor->push_back(point_at(along, i, below));
     if (with_error_bars) {
       const double position = layout.horizontal ? points.back().y : points.back().x;
       add_error_bar_mark(layout, series, stats, on_secondary, i, v, position, cap_half_length, *marks);
@@ -101,9 +133,10 @@ bool place_series_points(ChartDrawContext& chart, const CartesianLayout& layout,
 }
 
 // Strokes or fills the series path and puts its markers; false once the
-// mark budget is spent.
+// mark budget is spent. An area with `floor` points fills the band between them and its own.
 bool draw_series(ChartDrawContext& chart, const CartesianLayout& layout, const model::ChartSeries& series,
-                 model::PlotKind kind, unsigned index, const std::vector<core::Point>& points) {
+                 model::PlotKind kind, unsigned index, const std::vector<core::Point>& points,
+                 const std::vector<core::Point>& floor) {
   const bool filled = model::is_filled_area_kind(kind);
   const model::PackedColor color =
       filled ? series_fill_color(chart, series, index) : series_line_color(chart, series, index);
@@ -111,7 +144,9 @@ bool draw_series(ChartDrawContext& chart, const CartesianLayout& layout, const m
   if (filled) {
     const core::Point first = points.front();
     const core::Point last = points.back();
-    if (layout.horizontal) {
+    if (!floor.empty()) {
+      for (auto p = floor.rbegin(); p != floor.rend(); ++p) path.line_to(*p);
+    } else if (layout.horizontal) {
       path.line_to({layout.baseline, last.y});
       path.line_to({layout.baseline, first.y});
     } else {
@@ -143,18 +178,28 @@ bool draw_series(ChartDrawContext& chart, const CartesianLayout& layout, const m
 // Draws every series of these kinds; with `marks`, collects their error bars.
 void draw_series_of_chart(ChartDrawContext& chart, const CartesianLayout& layout, std::vector<ErrorBarMark>* marks) {
   const model::Chart& model_chart = chart.chart;
-  std::vector<double> stack_sums;
+  StackSums summed;
+  StackSums percent;
   std::vector<core::Point> points;
+  std::vector<core::Point> floor;
   for (std::size_t k = 0; k < model_chart.series.size(); ++k) {
     const model::ChartSeries& series = model_chart.series[k];
     const std::optional<model::PlotKind> kind = drawn_kind(model_chart, series);
     if (!kind) continue;
-    if ((*kind == model::PlotKind::LineStacked || *kind == model::PlotKind::AreaStacked) && stack_sums.empty())
-      stack_sums.assign(layout.category_count, 0.0);
+    StackSums* stack = model::is_summed_stacked_kind(*kind)    ? &summed
+                       : model::is_percent_stacked_kind(*kind) ? &percent
+                                                               : nullptr;
+    if (stack != nullptr && stack->sums.empty()) {
+      stack->sums.assign(layout.category_count, 0.0);
+      if (stack == &percent) stack->totals = percent_totals(model_chart, layout.category_count);
+    }
+    const bool on_band = stack != nullptr && stack->started && model::is_filled_area_kind(*kind);
     points.clear();
-    if (!place_series_points(chart, layout, series, *kind, stack_sums, points, marks)) return;
+    floor.clear();
+    if (!place_series_points(chart, layout, series, *kind, stack, points, on_band ? &floor : nullptr, marks)) return;
     if (points.empty()) continue;
-    if (!draw_series(chart, layout, series, *kind, static_cast<unsigned>(k), points)) return;
+    if (stack != nullptr) stack->started = true;
+    if (!draw_series(chart, layout, series, *kind, static_cast<unsigned>(k), points, floor)) return;
   }
 }
 

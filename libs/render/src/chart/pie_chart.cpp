@@ -3,9 +3,7 @@
 // 0.65 of the radius; a doughnut's centre is then covered by a white disc.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <numbers>
-#include <variant>
 #include <vector>
 
 #include "chart/cartesian.hpp"
@@ -21,23 +19,6 @@ constexpr double MAX_HOLE_FRACTION = 0.9;
 constexpr double WEDGE_OUTLINE_WIDTH = 1;
 constexpr double LABEL_HALF_WIDTH = 30;
 constexpr double LABEL_HALF_HEIGHT = 10;
-
-// The first data point of each index the series' values reach.
-std::vector<const model::ChartDataPoint*> first_points_by_index(const model::ChartSeries& series) {
-  std::vector<const model::ChartDataPoint*> points(series.values.size(), nullptr);
-  for (const model::ChartDataPoint& point : series.data_points)
-    if (point.point_index < points.size() && points[point.point_index] == nullptr) points[point.point_index] = &point;
-  return points;
-}
-
-// The colour of wedge `index`: its data point's solid fill; any other fill
-// of the point, or no point, gives the default colour of the index.
-model::PackedColor wedge_color(const ChartDrawContext& chart, const model::ChartDataPoint* point, std::size_t index) {
-  if (point != nullptr)
-    if (const auto* solid = std::get_if<model::SolidFill>(&point->fill))
-      return model::resolve_color(chart.style, solid->color, std::nullopt);
-  return series_color(chart.style, chart.chart, static_cast<unsigned>(std::min<std::size_t>(index, UINT32_MAX)));
-}
 
 }  // namespace
 
@@ -66,7 +47,7 @@ void draw_pie_chart(ChartDrawContext& chart) {
                            : model_chart.value_axis_format ? *model_chart.value_axis_format
                                                            : std::string("General");
   const ChartTextStyle label_style{s, model_chart.text_color ? chart.text_color : model::OPAQUE_WHITE, 1, 1, false};
-  const std::vector<const model::ChartDataPoint*> points = first_points_by_index(series);
+  const std::vector<const model::ChartDataPoint*> points = first_points_by_index(series, series.values.size());
 
   double angle = -std::numbers::pi / 2;
   for (std::size_t i = 0; i < wedges.size(); ++i) {
@@ -78,7 +59,7 @@ void draw_pie_chart(ChartDrawContext& chart) {
     core::append_arc_cubics(path, core::Arc{centre, radius, radius, angle, sweep, 0}, CHART_ARC_ACCURACY);
     path.close();
 
-    set_chart_paint(chart, wedge_color(chart, points[i], i));
+    set_chart_paint(chart, wedge_color(chart.style, model_chart, points[i], i));
     chart.raster.fill_path(path);
     set_chart_stroke(chart, model::OPAQUE_WHITE, WEDGE_OUTLINE_WIDTH);
     chart.raster.stroke_path(path);

@@ -1,5 +1,8 @@
-// Series colours (the accent cycle, varied on each later cycle), series fill
-// swatches and the colour rules handed to the chart-extension layouts.
+// Series colours (the accent cycle, varied on each later cycle), wedge
+// colours, series fill swatches and the colour rules handed to the
+// chart-extension layouts.
+#include <algorithm>
+#include <cstdint>
 #include <variant>
 
 #include "chart/chart_draw.hpp"
@@ -39,6 +42,21 @@ model::PackedColor series_color(const model::StyleContext& style, const model::C
       return model::apply_color_transforms(
           base, {{Kind::lumMod, 100000 - static_cast<std::int32_t>(v % 5) * LUM_MOD_STEP}});
   }
+}
+
+std::vector<const model::ChartDataPoint*> first_points_by_index(const model::ChartSeries& series, std::size_t count) {
+  std::vector<const model::ChartDataPoint*> points(count, nullptr);
+  for (const model::ChartDataPoint& point : series.data_points)
+    if (point.point_index < points.size() && points[point.point_index] == nullptr) points[point.point_index] = &point;
+  return points;
+}
+
+model::PackedColor wedge_color(const model::StyleContext& style, const model::Chart& chart,
+                               const model::ChartDataPoint* point, std::size_t index) {
+  if (point != nullptr)
+    if (const auto* solid = std::get_if<model::SolidFill>(&point->fill))
+      return model::resolve_color(style, solid->color, std::nullopt);
+  return series_color(style, chart, static_cast<unsigned>(std::min<std::size_t>(index, UINT32_MAX)));
 }
 
 ChartSwatch chart_fill_swatch(const model::StyleContext& style, const std::optional<model::Fill>& fill,

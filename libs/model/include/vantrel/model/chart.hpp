@@ -47,19 +47,22 @@ enum class PlotKind : std::uint8_t {
   Sunburst = 25,
   RegionMap = 26,
   Combo = 27,
+  // Lines and areas stacked as shares of each category's sum.
+  LinePercentStacked = 28,
+  AreaPercentStacked = 29,
   // Only in a series: the series is drawn as the chart's kind says.
   AsChart = 255,
 };
 
 // The named kind sets. AsChart lies in none of them: a caller tests a
 // series by its own kind, or by the chart's kind when the series says AsChart.
-bool is_stacked_kind(PlotKind kind);               // 1, 2, 4, 5, 8, 10
+bool is_stacked_kind(PlotKind kind);               // 1, 2, 4, 5, 8, 10, 28, 29
 bool is_summed_stacked_kind(PlotKind kind);        // 1, 4, 8, 10
-bool is_percent_stacked_kind(PlotKind kind);       // 2, 5
+bool is_percent_stacked_kind(PlotKind kind);       // 2, 5, 28, 29
 bool is_bar_like_kind(PlotKind kind);              // 0-5, 19, 20, 22
 bool is_horizontal_kind(PlotKind kind);            // 3, 4, 5, 23 (category axis vertical)
 bool is_bar_like_or_stock_kind(PlotKind kind);     // the bar-like kinds and 17
-bool is_filled_area_kind(PlotKind kind);           // 9, 10, 16
+bool is_filled_area_kind(PlotKind kind);           // 9, 10, 16, 29
 bool is_kind_with_markers(PlotKind kind);          // 7, 13, 14
 bool is_kind_without_cartesian_axes(PlotKind kind);  // 11, 12, 15, 16, 23-26
 

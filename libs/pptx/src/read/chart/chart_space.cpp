@@ -27,8 +27,6 @@ constexpr std::uint32_t kDefaultStyle = 2;
 
 std::string_view grouping_of(const XmlElement& group) { return child_val(group, "grouping").value_or("clustered"); }
 
-bool is_stacking(std::string_view grouping) { return grouping == "stacked" || grouping == "percentStacked"; }
-
 bool some_series_without_markers(const XmlElement& group) {
   for (const XmlElement& ser : children_named(group, "ser")) {
     const XmlElement* symbol = child_path(ser, {"marker", "symbol"});
@@ -50,13 +48,19 @@ std::optional<PlotKind> group_kind(const XmlElement& group) {
     return horizontal ? PlotKind::BarClustered : PlotKind::ColumnClustered;
   }
   if (name == "lineChart" || name == "line3DChart") {
-    if (is_stacking(grouping_of(group))) return PlotKind::LineStacked;
+    const std::string_view grouping = grouping_of(group);
+    if (grouping == "stacked") return PlotKind::LineStacked;
+    if (grouping == "percentStacked") return PlotKind::LinePercentStacked;
     const auto marker = child_val(group, "marker");
     if ((marker == "true" || marker == "1") && !some_series_without_markers(group)) return PlotKind::LineMarkers;
     return PlotKind::Line;
   }
-  if (name == "areaChart" || name == "area3DChart")
-    return is_stacking(grouping_of(group)) ? PlotKind::AreaStacked : PlotKind::Area;
+  if (name == "areaChart" || name == "area3DChart") {
+    const std::string_view grouping = grouping_of(group);
+    if (grouping == "stacked") return PlotKind::AreaStacked;
+    if (grouping == "percentStacked") return PlotKind::AreaPercentStacked;
+    return PlotKind::Area;
+  }
   if (name == "pieChart" || name == "pie3DChart" || name == "ofPieChart") return PlotKind::Pie;
   if (name == "doughnutChart") return PlotKind::Doughnut;
   if (name == "scatterChart") return PlotKind::Scatter;
