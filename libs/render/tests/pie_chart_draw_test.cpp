@@ -101,7 +101,8 @@ TEST(PieChartDraw, LegendSwatchesTakeTheirWedgesColours) {
   RasterContext canvas(400, 300);
   testing::DrawRecorder recorder;
   recorder.attach(canvas);
-  const ScopedChartTextSeam no_text([](std::string_view, const core::Rect&, const ChartTextStyle&, const core::Affine&) {});
+  const ScopedChartTextSeam no_text(
+      [](std::string_view, const core::Rect&, const ChartTextStyle&, const core::Affine&) {});
   SlideRenderState state;
   render_chart(state, canvas, style, *chart, core::Affine{}, 400, 300);
   std::vector<model::PackedColor> swatches;

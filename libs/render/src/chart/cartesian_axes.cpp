@@ -95,7 +95,8 @@ void choose_primary_scale(const model::Chart& data, unsigned budget, ValueAxisMa
     model::ValueAxisScale scale;
     if (const auto extent = model::value_axis_extent(data, false))
       scale = model::nice_axis_scale(extent->first, extent->second, data.value_axis_min, data.value_axis_max,
-                                     data.value_axis_major_unit, budget, !model::is_percent_stacked_kind(data.plot_kind));
+                                     data.value_axis_major_unit, budget,
+                                     !model::is_percent_stacked_kind(data.plot_kind));
     else
       scale = model::nice_axis_scale(0, 1, std::nullopt, std::nullopt, std::nullopt, budget, true);
     mapping.minimum = scale.minimum;

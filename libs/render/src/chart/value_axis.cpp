@@ -72,7 +72,9 @@ std::vector<double> collect_axis_tick_values(bool logarithmic, double log_base, 
 
 std::string value_axis_label_format(const model::Chart& chart, bool secondary) {
   if (secondary) return chart.secondary_axis_format.value_or("General");
-  if (model::is_percent_stacked_kind(chart.plot_kind) && (!chart.value_axis_format || *chart.value_axis_format == "General")) return "0%";
+  if (model::is_percent_stacked_kind(chart.plot_kind) &&
+      (!chart.value_axis_format || *chart.value_axis_format == "General"))
+    return "0%";
   return chart.value_axis_format.value_or("General");
 }
 
