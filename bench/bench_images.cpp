@@ -3,7 +3,6 @@
 // the triangle filter, as a slide's picture fill asks for it.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,25 +13,6 @@
 
 namespace {
 
-// Smooth gradients with some grain, so the file codes like a photograph.
-vantrel::testsupport::Rgba photo_like(std::uint32_t w, std::uint32_t h) {
-  vantrel::testsupport::Rgba image{w, h, {}};
-  image.pixels.resize(std::size_t{w} * h * 4);
-  std::uint32_t seed = 12345;
-  for (std::uint32_t y = 0; y < h; ++y) {
-    for (std::uint32_t x = 0; x < w; ++x) {
-      seed = seed * 1664525u + 1013904223u;
-      const int grain = static_cast<int>(seed >> 28) - 8;
-      auto* p = image.pixels.data() + (std::size_t{y} * w + x) * 4;
-      p[0] = static_cast<std::uint8_t>(std::clamp<int>(static_cast<int>(x * 255 / w) + grain, 0, 255));
-      p[1] = static_cast<std::uint8_t>(std::clamp<int>(static_cast<int>(y * 255 / h) + grain, 0, 255));
-      p[2] = static_cast<std::uint8_t>(std::clamp<int>(static_cast<int>((x + y) % 256) + grain, 0, 255));
-      p[3] = 255;
-    }
-  }
-  return image;
-}
-
 // Each round decodes a new copy of the file (a new picture to the cache). In
 // the first benchmark a cache of its own holds the result and goes with the
 // round, so the next round reuses the memory, as a long run does once the
@@ -40,7 +20,7 @@ vantrel::testsupport::Rgba photo_like(std::uint32_t w, std::uint32_t h) {
 // every round writes into memory fresh from the kernel and pays its page
 // faults.
 void decode_rounds(benchmark::State& state, bool own_cache) {
-  const auto jpeg = vantrel::testsupport::encode_jpeg(photo_like(4000, 3000), 90);
+  const auto jpeg = vantrel::testsupport::encode_jpeg(vantrel::testsupport::photo_like(4000, 3000), 90);
   for (auto _ : state) {
     state.PauseTiming();
     auto media = std::make_shared<const std::vector<std::uint8_t>>(jpeg);

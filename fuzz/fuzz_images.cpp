@@ -18,6 +18,9 @@
 
 namespace {
 
+// Picture pixels one input may decode: a 4096 x 4096 picture.
+constexpr std::uint64_t FUZZ_PICTURE_PIXELS = 16'777'216;
+
 void require(bool condition) {
   if (!condition) std::abort();
 }
@@ -55,8 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A fresh buffer each time: a picture's identity is its buffer, so nothing
   // from an earlier input is found in the cache.
   const auto media = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
-  // Each input is decoded as for a slide of its own, with a full picture pixel budget.
+  // Each input is decoded as for a slide of its own, with a picture pixel
+  // budget that keeps each input within the fuzzer's time limit: decoders
+  // are explored, not the size of the conversion's budgets.
   vantrel::render::reset_slide_render_state();
+  vantrel::render::init_slide_render_state().picture_pixel_budget = vantrel::core::WorkBudget{FUZZ_PICTURE_PIXELS};
   check_pixmap(vantrel::render::decode_picture_cached(media, 64, {}));
   vantrel::render::ImageEffects effects;
   effects.brightness = 0.2;

@@ -15,6 +15,7 @@
 
 #include "file_io.hpp"
 #include "limits.hpp"
+#include "picture_budget.hpp"
 #include "reports.hpp"
 #include "slide_jobs.hpp"
 #include "vantrel/core/format.hpp"
@@ -195,6 +196,7 @@ int convert(const std::filesystem::path& input, const std::filesystem::path& out
   if (!loaded.unreadable_slides.empty())
     return fail(vantrel::core::format("Cannot import {} unreadable slides; no partial import",
                                       loaded.unreadable_slides.size()));
+  refuse_pictures_over_budget(loaded.presentation, picture_pixel_budget(input_size));
   const vantrel::model::Presentation& presentation = loaded.presentation;
   const std::size_t total = presentation.slides.size();
   if (total < 1 || total > MAX_SLIDES) return fail("Presentation must contain 1 to 2000 slides");

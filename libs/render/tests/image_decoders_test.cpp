@@ -299,28 +299,46 @@ TEST(ImageResize, TriangleFilterAveragesAndWeighsColourByAlpha) {
   for (auto v : small.pixels) EXPECT_EQ(v, 77);
 }
 
-// The JPEG path that resizes rows as they are decoded gives the same picture
-// as decoding in full and resizing afterwards, for shrinking on either axis.
-TEST(ImageDecoders, StreamedJpegResizeMatchesFullDecodeThenResize) {
+// The paths that resize rows as they are decoded (JPEG of one scan or of
+// several, TIFF in strips, tiles or one strip) give the same picture as
+// decoding in full and resizing afterwards, for shrinking on either axis; a
+// TIFF read band by band is the lossless picture itself.
+TEST(ImageDecoders, StreamedResizeMatchesFullDecodeThenResize) {
   Rgba source{101, 67, {}};
   for (std::uint32_t y = 0; y < source.height; ++y)
     for (std::uint32_t x = 0; x < source.width; ++x)
       for (std::uint32_t c : {x * 255 / 100, y * 255 / 66, (x * y) % 256, 255u})
         source.pixels.push_back(static_cast<std::uint8_t>(c));
-  const Bytes jpeg = testsupport::encode_jpeg(source);
-  const auto full = decode_jpeg(jpeg);
-  ASSERT_TRUE(full);
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    ImageFormat format;
+  };
+  const Case cases[] = {
+      {"baseline JPEG", testsupport::encode_jpeg(source), ImageFormat::Jpeg},
+      {"progressive JPEG", testsupport::encode_progressive_jpeg(source), ImageFormat::Jpeg},
+      {"TIFF strips of 8 rows", testsupport::encode_tiff(source, {false, 8, 0}), ImageFormat::Tiff},
+      {"TIFF tiles of 16", testsupport::encode_tiff(source, {false, 0, 16}), ImageFormat::Tiff},
+      {"TIFF in one strip", testsupport::encode_tiff(source, {false, 0, 0}), ImageFormat::Tiff},
+      {"TIFF with alpha", testsupport::encode_tiff(source, {true, 5, 0}), ImageFormat::Tiff},
+  };
   const ImageSize targets[] = {{50, 33}, {7, 60}, {100, 3}, {1, 1}};
-  for (const ImageSize target : targets) {
-    const auto streamed = decode_jpeg_resized(jpeg, target);
-    ASSERT_TRUE(streamed) << target.width << "x" << target.height;
-    const DecodedImage reference = resize_triangle(*full, target.width, target.height);
-    ASSERT_EQ(streamed->width, target.width);
-    ASSERT_EQ(streamed->height, target.height);
-    ASSERT_EQ(streamed->pixels.size(), reference.pixels.size());
-    for (std::size_t i = 0; i < reference.pixels.size(); ++i)
-      ASSERT_LE(std::abs(int(streamed->pixels[i]) - int(reference.pixels[i])), 1)
-          << target.width << "x" << target.height << " byte " << i;
+  for (const Case& c : cases) {
+    const auto full = decode_image(c.format, c.bytes);
+    ASSERT_TRUE(full) << c.name;
+    if (c.format == ImageFormat::Tiff) EXPECT_EQ(full->pixels, source.pixels) << c.name;
+    for (const ImageSize target : targets) {
+      const auto streamed = c.format == ImageFormat::Jpeg ? decode_jpeg_resized(c.bytes, target)
+                                                          : decode_tiff_resized(c.bytes, target);
+      ASSERT_TRUE(streamed) << c.name << " " << target.width << "x" << target.height;
+      const DecodedImage reference = resize_triangle(*full, target.width, target.height);
+      ASSERT_EQ(streamed->width, target.width);
+      ASSERT_EQ(streamed->height, target.height);
+      ASSERT_EQ(streamed->pixels.size(), reference.pixels.size());
+      for (std::size_t i = 0; i < reference.pixels.size(); ++i)
+        ASSERT_LE(std::abs(int(streamed->pixels[i]) - int(reference.pixels[i])), 1)
+            << c.name << " " << target.width << "x" << target.height << " byte " << i;
+    }
   }
 }
 

@@ -185,77 +185,108 @@ TEST(PictureCache, PixmapsArePremultipliedWithinTheirSideLimit) {
   EXPECT_TRUE(image_to_pixmap(widest));
 }
 
-TEST(PictureCache, GifsChargeTheSlideBudgetAndAreNotRememberedWhenItIsSpent) {
-  reset_slide_render_state();
+// The start of a new slide for the calling thread's picture budget.
+SlideRenderState& next_slide(std::uint64_t budget = SLIDE_PICTURE_PIXEL_BUDGET) {
   SlideRenderState& state = init_slide_render_state();
-  testsupport::LogCapture log;
-  PictureCache cache;
-  const auto gif = share(testsupport::wide_screen_gif());
-  const auto other = share(testsupport::wide_screen_gif(1));
-  // 1024 x 54 at class 10; a PNG is not charged.
-  ASSERT_TRUE(decode_picture_in(cache, gif, 1000, {}));
-  EXPECT_EQ(state.picture_pixel_budget.remaining, SLIDE_PICTURE_PIXEL_BUDGET - 1024 * 54);
-  ASSERT_TRUE(decode_picture_in(cache, png_of(40, 30), 1000, {}));
-  EXPECT_EQ(state.picture_pixel_budget.remaining, SLIDE_PICTURE_PIXEL_BUDGET - 1024 * 54);
-  // A cache hit costs nothing; a larger class (32768 x 1717) is beyond what is left.
-  ASSERT_TRUE(decode_picture_in(cache, gif, 1000, {}));
-  EXPECT_FALSE(decode_picture_in(cache, gif, 20000, {}));
-  EXPECT_FALSE(decode_picture_in(cache, other, 20000, {}));
-  EXPECT_EQ(log.messages().size(), 1u);
-  EXPECT_TRUE(log.contains("Pictures skipped: the slide's picture pixel budget is spent"));
-  // Refused for the budget, not for its bytes: a later slide decodes it.
-  state.picture_pixel_budget = core::WorkBudget{SLIDE_PICTURE_PIXEL_BUDGET};
-  EXPECT_TRUE(decode_picture_in(cache, other, 1000, {}));
-  reset_slide_render_state();
+  state.picture_pixel_budget = core::WorkBudget{budget};
+  state.picture_budget_warned = false;
+  state.pictures_paid.clear();
+  return state;
 }
 
-TEST(PictureCache, DeclaredSizesTheDataDoesNotBoundAreChargedBeforeDecoding) {
+std::uint64_t spent(const SlideRenderState& state) {
+  return SLIDE_PICTURE_PIXEL_BUDGET - state.picture_pixel_budget.remaining;
+}
+
+// Every format pays its pixels (a GIF the size it is brought to) once per
+// slide, and each later slide pays the same when the cache holds it.
+TEST(PictureCache, EveryPicturePaysItsPixelsOncePerSlideWhetherCachedOrNot) {
   reset_slide_render_state();
-  SlideRenderState& state = init_slide_render_state();
   const testsupport::Rgba image = testsupport::solid_image(40, 30, 0xFF336699);
   const testsupport::Indexed indexed{40, 30, std::vector<std::uint8_t>(40 * 30, 1), {0, 0x336699}};
-  // Formats whose decoders allocate their declared size are charged it; the
-  // others cost nothing, their data bounding the work.
-  const std::pair<Bytes, std::uint64_t> cases[] = {
-      {testsupport::encode_png(image), 0},
-      {testsupport::encode_bmp(image), 0},
-      {testsupport::encode_jpeg(image), 0},
-      {testsupport::encode_progressive_jpeg(image), 40 * 30},
-      {testsupport::encode_tiff(image), 40 * 30},
-      {testsupport::encode_webp_lossless(image), 40 * 30},
-      {testsupport::webp_lossless_declared(300, 200), 300 * 200},
-      {testsupport::encode_bmp_core(indexed), 0},
-      {testsupport::encode_bmp_rle(indexed, false), 40 * 30},
+  const Bytes pictures[] = {
+      testsupport::encode_png(image),
+      testsupport::encode_png(image, std::nullopt, true),
+      testsupport::encode_bmp(image),
+      testsupport::encode_jpeg(image),
+      testsupport::encode_progressive_jpeg(image),
+      testsupport::encode_tiff(image),
+      testsupport::encode_tiff(image, {false, 7, 0}),
+      testsupport::encode_webp_lossless(image),
+      testsupport::encode_gif(40, 30, {0x336699}, {testsupport::full_gif_frame(40, 30, 0)}),
+      testsupport::encode_bmp_core(indexed),
+      testsupport::encode_bmp_rle(indexed, false),
+      testsupport::encode_bmp_rle(indexed, true),
   };
-  for (const auto& [bytes, charge] : cases) {
-    state.picture_pixel_budget = core::WorkBudget{SLIDE_PICTURE_PIXEL_BUDGET};
+  for (const Bytes& bytes : pictures) {
     PictureCache cache;
-    EXPECT_TRUE(decode_picture_in(cache, share(bytes), 100, {})) << charge;
-    EXPECT_EQ(SLIDE_PICTURE_PIXEL_BUDGET - state.picture_pixel_budget.remaining, charge);
+    const auto media = share(bytes);
+    SlideRenderState& state = next_slide();
+    ASSERT_TRUE(decode_picture_in(cache, media, 100, {}));
+    EXPECT_EQ(spent(state), 40u * 30);
+    ASSERT_TRUE(decode_picture_in(cache, media, 100, {}));
+    EXPECT_EQ(spent(state), 40u * 30);
+    // Another size class or other effects are another picture.
+    ImageEffects grey;
+    grey.grayscale = true;
+    ASSERT_TRUE(decode_picture_in(cache, media, 1000, {}));
+    ASSERT_TRUE(decode_picture_in(cache, media, 100, grey));
+    EXPECT_EQ(spent(state), 3u * 40 * 30);
+    next_slide();
+    ASSERT_TRUE(decode_picture_in(cache, media, 100, {}));
+    EXPECT_EQ(spent(state), 40u * 30);
   }
   reset_slide_render_state();
 }
 
-TEST(PictureCache, HugeDeclaredPicturesInFewBytesStopAtTheBudget) {
+// A picture the slide cannot pay for is missing with one warning, spends
+// what is left (so later pictures fare the same whether it was decoded or
+// found in the cache), and is not remembered as failed.
+TEST(PictureCache, APictureTheSlideCannotPayIsMissingAndSpendsTheBudget) {
   reset_slide_render_state();
-  SlideRenderState& state = init_slide_render_state();
   testsupport::LogCapture log;
-  PictureCache cache;
-  // A 30-byte lossless WebP of 14,341 x 6,600 pixels, JPEGs declaring
-  // 20,000 x 6,000 around scans of 40 x 30 (progressive, and baseline, which
-  // the decoder would fill in) and a run-length BMP declaring 10,000 x 10,000
-  // around the same: each is refused from its header, with one warning for
-  // the slide, and not remembered as failed.
+  for (const bool cached : {false, true}) {
+    PictureCache cache;
+    const auto large = png_of(40, 30);
+    const auto small = png_of(10, 10);
+    if (cached) {
+      next_slide();
+      ASSERT_TRUE(decode_picture_in(cache, large, 100, {}));
+    }
+    SlideRenderState& state = next_slide(1000);
+    EXPECT_FALSE(decode_picture_in(cache, large, 100, {})) << cached;
+    EXPECT_EQ(state.picture_pixel_budget.remaining, 0u);
+    EXPECT_FALSE(decode_picture_in(cache, small, 100, {})) << cached;
+    EXPECT_TRUE(cache.failed.empty());
+    next_slide();
+    EXPECT_TRUE(decode_picture_in(cache, large, 100, {})) << cached;
+  }
+  EXPECT_EQ(log.messages().size(), 2u);
+  EXPECT_TRUE(log.contains("Pictures skipped: the slide's picture pixel budget is spent"));
+  reset_slide_render_state();
+}
+
+// Pictures whose data is far too small for their declared size pay that
+// size before anything is decoded: a 30-byte lossless WebP of 14,341 x
+// 6,600 pixels, a baseline JPEG declaring 20,000 x 6,000 around scans of
+// 40 x 30, and a TIFF of 11,000 x 12,000 whose strips after the first are
+// missing (which would otherwise fail as undecodable once reached). Short of
+// that size each is refused, not remembered as failed.
+TEST(PictureCache, HugeDeclaredPicturesInFewBytesPayTheirSizeUpFront) {
+  reset_slide_render_state();
   const auto tile = testsupport::solid_image(40, 30, 0xFF336699);
-  const testsupport::Indexed indexed{40, 30, std::vector<std::uint8_t>(40 * 30, 1), {0, 0x336699}};
-  for (const Bytes& bytes : {testsupport::webp_lossless_declared(14'341, 6'600),
-                             testsupport::jpeg_declaring(testsupport::encode_progressive_jpeg(tile), 20'000, 6'000),
-                             testsupport::jpeg_declaring(testsupport::encode_jpeg(tile), 20'000, 6'000),
-                             testsupport::encode_bmp_rle(indexed, false, 10'000, 10'000)})
-    EXPECT_FALSE(decode_picture_in(cache, share(bytes), 1000, {}));
-  EXPECT_EQ(state.picture_pixel_budget.remaining, SLIDE_PICTURE_PIXEL_BUDGET);
-  EXPECT_EQ(log.messages().size(), 1u);
-  EXPECT_TRUE(cache.failed.empty());
+  const std::pair<Bytes, std::uint64_t> cases[] = {
+      {testsupport::webp_lossless_declared(14'341, 6'600), 14'341ull * 6'600},
+      {testsupport::jpeg_declaring(testsupport::encode_jpeg(tile), 20'000, 6'000), 20'000ull * 6'000},
+      {testsupport::tiff_declared(11'000, 12'000), 11'000ull * 12'000},
+  };
+  for (const auto& [bytes, declared] : cases) {
+    PictureCache cache;
+    SlideRenderState& state = next_slide(declared - 1);
+    EXPECT_FALSE(decode_picture_in(cache, share(bytes), 1000, {})) << declared;
+    EXPECT_EQ(state.picture_pixel_budget.remaining, 0u);
+    EXPECT_TRUE(cache.failed.empty()) << declared;
+  }
   reset_slide_render_state();
 }
 

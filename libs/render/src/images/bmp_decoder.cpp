@@ -42,11 +42,6 @@ std::optional<ImageSize> read_bmp_size(std::span<const std::uint8_t> bytes) {
   return ImageSize{static_cast<std::uint32_t>(info->width), static_cast<std::uint32_t>(info->height)};
 }
 
-bool bmp_size_outruns_data(std::span<const std::uint8_t> bytes) {
-  const auto info = metafile::probe_dib(dib_header(bytes), metafile::DibLayouts::BmpFile);
-  return info && info->compression != metafile::DibCompression::None;
-}
-
 std::optional<DecodedImage> decode_bmp(std::span<const std::uint8_t> bytes) {
   const auto header = dib_header(bytes);
   const auto bits_offset = core::ByteReader(bytes).u32le_at(BITS_OFFSET_FIELD);

@@ -30,13 +30,13 @@ std::optional<ImageSize> read_image_size(ImageFormat format, std::span<const std
 }
 
 std::optional<DecodedImage> decode_image(ImageFormat format, std::span<const std::uint8_t> bytes,
-                                         std::uint64_t allocation_limit) {
+                                         std::uint64_t allocation_limit, PixelCharge* charge) {
   switch (format) {
-    case ImageFormat::Png: return decode_png(bytes, allocation_limit);
-    case ImageFormat::Jpeg: return decode_jpeg(bytes, allocation_limit);
+    case ImageFormat::Png: return decode_png(bytes, allocation_limit, charge);
+    case ImageFormat::Jpeg: return decode_jpeg(bytes, allocation_limit, charge);
     case ImageFormat::Gif: return decode_gif(bytes);
     case ImageFormat::Bmp: return decode_bmp(bytes);
-    case ImageFormat::Tiff: return decode_tiff(bytes, allocation_limit);
+    case ImageFormat::Tiff: return decode_tiff(bytes, allocation_limit, charge);
     case ImageFormat::Webp: return decode_webp(bytes);
   }
   return std::nullopt;

@@ -8,6 +8,7 @@
 
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -97,11 +98,20 @@ void cmyk_to_rgb(const JSAMPLE* in, std::uint8_t* out, JDIMENSION width, bool in
   }
 }
 
+// Pays for what jpeg_start_decompress decodes: a JPEG of several scans has
+// every scan read (its coefficients for the whole picture) before the first
+// row comes out, so it is paid for whole; the rows then use that up.
+bool pay_for_start(Decoder& d, PixelCharge* charge) {
+  if (!jpeg_has_multiple_scans(&d.cinfo)) return true;
+  return prepay_pixels(charge, std::uint64_t{d.cinfo.image_width} * d.cinfo.image_height);
+}
+
 // Decodes the scanlines into d.image; false on a fatal error.
-bool decode_pixels(Decoder& d) {
+bool decode_pixels(Decoder& d, PixelCharge* charge) {
   if (setjmp(d.err.jump)) return false;
   const bool cmyk = is_cmyk(d.cinfo);
   d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+  if (!pay_for_start(d, charge)) return false;
   jpeg_start_decompress(&d.cinfo);
   const JDIMENSION width = d.cinfo.output_width;
   d.image = allocate_image(width, d.cinfo.output_height);
@@ -111,7 +121,7 @@ bool decode_pixels(Decoder& d) {
   while (d.cinfo.output_scanline < d.cinfo.output_height) {
     std::uint8_t* out = base + std::size_t{d.cinfo.output_scanline} * width * 4;
     JSAMPROW row = cmyk ? d.row.get() : out;
-    if (jpeg_read_scanlines(&d.cinfo, &row, 1) != 1) return false;
+    if (!pay_pixels(charge, width) || jpeg_read_scanlines(&d.cinfo, &row, 1) != 1) return false;
     if (cmyk) cmyk_to_rgb(d.row.get(), out, width, d.cinfo.saw_Adobe_marker, 4);
   }
   jpeg_finish_decompress(&d.cinfo);
@@ -120,10 +130,11 @@ bool decode_pixels(Decoder& d) {
 
 // Decodes the scanlines as RGB into d.resizer, which brings them to
 // `target` row by row; false on a fatal error.
-bool decode_resized(Decoder& d, ImageSize target) {
+bool decode_resized(Decoder& d, ImageSize target, PixelCharge* charge) {
   if (setjmp(d.err.jump)) return false;
   const bool cmyk = is_cmyk(d.cinfo);
   d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+  if (!pay_for_start(d, charge)) return false;
   jpeg_start_decompress(&d.cinfo);
   const JDIMENSION width = d.cinfo.output_width;
   if (width != d.cinfo.image_width || d.cinfo.output_height != d.cinfo.image_height ||
@@ -135,7 +146,9 @@ bool decode_resized(Decoder& d, ImageSize target) {
   std::array<JSAMPROW, RESIZED_ROWS_PER_READ> rows{};
   for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = d.row.get() + i * row_bytes;
   while (d.cinfo.output_scanline < d.cinfo.output_height) {
-    const JDIMENSION read = jpeg_read_scanlines(&d.cinfo, rows.data(), RESIZED_ROWS_PER_READ);
+    const JDIMENSION band = std::min(RESIZED_ROWS_PER_READ, d.cinfo.output_height - d.cinfo.output_scanline);
+    if (!pay_pixels(charge, std::uint64_t{width} * band)) return false;
+    const JDIMENSION read = jpeg_read_scanlines(&d.cinfo, rows.data(), band);
     if (read == 0) return false;
     for (JDIMENSION i = 0; i < read; ++i) {
       if (cmyk) cmyk_to_rgb(rows[i], rows[i], width, d.cinfo.saw_Adobe_marker, ROW_CHANNELS);
@@ -157,24 +170,26 @@ std::optional<ImageSize> read_jpeg_size(std::span<const std::uint8_t> bytes) {
 bool jpeg_size_outruns_data(std::span<const std::uint8_t> bytes) {
   auto d = std::make_unique<Decoder>();
   if (!start(*d, bytes)) return false;
-  if (jpeg_has_multiple_scans(&d->cinfo) || d->cinfo.arith_code) return true;
+  if (d->cinfo.arith_code) return true;
   const std::uint64_t blocks = (std::uint64_t{d->cinfo.image_width} + 7) / 8 *
                                ((std::uint64_t{d->cinfo.image_height} + 7) / 8);
   return bytes.size() < blocks / MAX_HUFFMAN_BLOCKS_PER_BYTE;
 }
 
-std::optional<DecodedImage> decode_jpeg(std::span<const std::uint8_t> bytes, std::uint64_t allocation_limit) {
+std::optional<DecodedImage> decode_jpeg(std::span<const std::uint8_t> bytes, std::uint64_t allocation_limit,
+                                        PixelCharge* charge) {
   auto d = std::make_unique<Decoder>();
   if (!start(*d, bytes, allocation_limit) || !within_decode_limit(d->cinfo.image_width, d->cinfo.image_height) ||
-      !decode_pixels(*d))
+      !decode_pixels(*d, charge))
     return std::nullopt;
   return std::move(d->image);
 }
 
-std::optional<DecodedImage> decode_jpeg_resized(std::span<const std::uint8_t> bytes, ImageSize target) {
+std::optional<DecodedImage> decode_jpeg_resized(std::span<const std::uint8_t> bytes, ImageSize target,
+                                                PixelCharge* charge) {
   auto d = std::make_unique<Decoder>();
   if (!start(*d, bytes) || !within_decode_limit(d->cinfo.image_width, d->cinfo.image_height) ||
-      !decode_resized(*d, target))
+      !decode_resized(*d, target, charge))
     return std::nullopt;
   return std::move(d->resizer->out);
 }

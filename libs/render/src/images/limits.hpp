@@ -30,6 +30,10 @@ inline constexpr std::size_t MAX_PNG_RESOLUTION_CHUNKS = 64;
 // Resolutions in dots per inch taken from a picture; others count as 96.
 inline constexpr double MIN_PICTURE_DPI = 10;
 inline constexpr double MAX_PICTURE_DPI = 10'000;
+// Pixels one byte of a TIFF's or WebP's data may stand for before the
+// picture counts as far too small for its declared size (and pays that size
+// before decoding): deflate's largest ratio, 1,032, for samples of one bit.
+inline constexpr std::uint64_t MAX_PIXELS_PER_DATA_BYTE = 8 * 1032;
 // Scans of one progressive JPEG; each scan revisits the whole image, so a
 // file of many tiny scans would otherwise take unbounded time.
 inline constexpr int MAX_JPEG_SCANS = 500;

@@ -42,26 +42,74 @@ std::optional<ImageSize> class_size(ImageSize size, std::uint32_t side) {
   return ImageSize{scaled_side(size.width, f), scaled_side(size.height, f)};
 }
 
-// The slide budget's charge, known from the header: what the decoder
-// allocates and fills where the picture's data does not bound it. A GIF's
-// result (resized from its frames alone); the declared size of a TIFF, a
-// WebP (lossless data may describe any size in a few bytes), a JPEG whose
-// size outruns its data and a run-length BMP; nothing for a PNG or any other
-// JPEG or BMP, whose decoders fill only what their data holds.
-std::uint64_t budget_charge(ImageFormat format, ImageSize size, std::uint32_t side,
-                            std::span<const std::uint8_t> bytes) {
+struct RasterHeader {
+  ImageFormat format = ImageFormat::Png;
+  ImageSize size;
+};
+
+// The format and size of raster bytes, read from the header alone; none
+// when they are not a picture the decoders accept.
+std::optional<RasterHeader> raster_header(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() > MAX_PICTURE_MEDIA_BYTES || is_metafile(bytes)) return std::nullopt;
+  const auto format = sniff_image_format(bytes);
+  if (!format) return std::nullopt;
+  const auto size = read_image_size(*format, bytes);
+  if (!size || !within_decode_limit(size->width, size->height)) return std::nullopt;
+  return RasterHeader{*format, *size};
+}
+
+// True when the picture's data is far too small for its declared size, so
+// that it pays that size before anything is decoded: a JPEG whose decoder
+// fills in what its data does not hold, or a TIFF or WebP whose every byte
+// would stand for more pixels than any of their codings packs into one.
+bool data_far_too_small(ImageFormat format, ImageSize size, std::span<const std::uint8_t> bytes) {
   const std::uint64_t declared = std::uint64_t{size.width} * size.height;
+  switch (format) {
+    case ImageFormat::Jpeg: return jpeg_size_outruns_data(bytes);
+    case ImageFormat::Tiff:
+    case ImageFormat::Webp: return declared / MAX_PIXELS_PER_DATA_BYTE > bytes.size();
+    case ImageFormat::Png:
+    case ImageFormat::Gif:
+    case ImageFormat::Bmp: return false;
+  }
+  return false;
+}
+
+// What a picture decoded in one step pays before it: a GIF the size it is
+// brought to (its frames alone are decoded), a BMP and a WebP their whole
+// size. The other decoders pay band by band as they go.
+std::uint64_t whole_picture_charge(ImageFormat format, ImageSize size, std::uint32_t side) {
   switch (format) {
     case ImageFormat::Gif:
       if (const auto target = class_size(size, side)) size = *target;
       return std::uint64_t{size.width} * size.height;
-    case ImageFormat::Tiff:
-    case ImageFormat::Webp: return declared;
-    case ImageFormat::Jpeg: return jpeg_size_outruns_data(bytes) ? declared : 0;
-    case ImageFormat::Bmp: return bmp_size_outruns_data(bytes) ? declared : 0;
-    case ImageFormat::Png: return 0;
+    case ImageFormat::Bmp:
+    case ImageFormat::Webp: return std::uint64_t{size.width} * size.height;
+    case ImageFormat::Png:
+    case ImageFormat::Jpeg:
+    case ImageFormat::Tiff: return 0;
   }
-  return declared;
+  return 0;
+}
+
+// A JPEG and a TIFF decode at their header's size, so they can be resized
+// as they decode; a GIF decodes to its logical screen, resized from the
+// frame alone.
+bool resizes_as_it_decodes(ImageFormat format) {
+  return format == ImageFormat::Jpeg || format == ImageFormat::Tiff || format == ImageFormat::Gif;
+}
+
+std::optional<DecodedImage> decode_resized(ImageFormat format, std::span<const std::uint8_t> bytes, ImageSize target,
+                                           PixelCharge& charge) {
+  switch (format) {
+    case ImageFormat::Jpeg: return decode_jpeg_resized(bytes, target, &charge);
+    case ImageFormat::Tiff: return decode_tiff_resized(bytes, target, &charge);
+    case ImageFormat::Gif: return decode_gif_resized(bytes, target);
+    case ImageFormat::Png:
+    case ImageFormat::Bmp:
+    case ImageFormat::Webp: break;
+  }
+  return std::nullopt;
 }
 
 // A decoded picture, or why there is none.
@@ -71,25 +119,24 @@ struct ClassDecode {
 };
 
 // Decodes the media to straight RGBA at most about twice the class side,
-// charging the budget first; no image for anything that cannot be decoded.
-ClassDecode decode_for_class(std::span<const std::uint8_t> bytes, std::uint32_t side, core::WorkBudget& budget) {
+// paying `charge` as it goes; no image for anything that cannot be decoded.
+ClassDecode decode_for_class(std::span<const std::uint8_t> bytes, std::uint32_t side, PixelCharge& charge) {
   if (bytes.size() > MAX_PICTURE_MEDIA_BYTES) return {};
   // A metafile is drawn at the class side, so it never needs the downscale.
   if (is_metafile(bytes)) return {render_metafile(bytes, side)};
-  const auto format = sniff_image_format(bytes);
-  if (!format) return {};
-  const auto size = read_image_size(*format, bytes);
-  if (!size || !within_decode_limit(size->width, size->height)) return {};
-  if (!budget.try_charge(budget_charge(*format, *size, side, bytes))) return {std::nullopt, true};
-  // A JPEG decodes at its header's size, so it can be resized as it decodes;
-  // a GIF decodes to its logical screen, resized from the frame alone.
-  if (*format == ImageFormat::Jpeg) {
-    if (const auto target = class_size(*size, side)) return {decode_jpeg_resized(bytes, *target)};
+  const auto header = raster_header(bytes);
+  if (!header) return {};
+  const auto [format, size] = *header;
+  const std::uint64_t declared = std::uint64_t{size.width} * size.height;
+  if ((data_far_too_small(format, size, bytes) && !prepay_pixels(&charge, declared)) ||
+      !pay_pixels(&charge, whole_picture_charge(format, size, side)))
+    return {std::nullopt, true};
+  if (const auto target = class_size(size, side); target && resizes_as_it_decodes(format)) {
+    auto image = decode_resized(format, bytes, *target, charge);
+    return {std::move(image), charge.refused};
   }
-  if (*format == ImageFormat::Gif) {
-    if (const auto target = class_size(*size, side)) return {decode_gif_resized(bytes, *target)};
-  }
-  auto image = decode_image(*format, bytes);
+  auto image = decode_image(format, bytes, DECODER_ALLOCATION_LIMIT, &charge);
+  if (charge.refused) return {std::nullopt, true};
   if (!image || !within_decode_limit(image->width, image->height)) return {};
   if (const auto target = class_size({image->width, image->height}, side))
     image = resize_triangle(*image, target->width, target->height);
@@ -116,17 +163,18 @@ void record_failure(PictureCache& cache, const model::SharedBytes& media) {
   cache.failed_bytes += length;
 }
 
-void insert_picture(PictureCache& cache, const PictureKey& key, const model::SharedBytes& media,
-                    const PixmapHandle& pixmap) {
+void insert_picture(PictureCache& cache, const PictureKey& key, PictureCache::Entry entry) {
   const std::lock_guard lock(cache.mutex);
-  const std::uint64_t stamp = ++cache.use_counter;
+  entry.stamp = ++cache.use_counter;
+  const std::uint64_t stamp = entry.stamp;
+  const std::uint64_t bytes = pixmap_bytes(*entry.pixmap);
   if (auto it = cache.pictures.find(key); it != cache.pictures.end()) {
     cache.total_bytes -= std::min(cache.total_bytes, pixmap_bytes(*it->second.pixmap));
     cache.by_stamp.erase(it->second.stamp);
     cache.pictures.erase(it);
   }
-  cache.total_bytes += pixmap_bytes(*pixmap);
-  cache.pictures.emplace(key, PictureCache::Entry{media, pixmap, stamp});
+  cache.total_bytes += bytes;
+  cache.pictures.emplace(key, std::move(entry));
   cache.by_stamp.emplace(stamp, key);
   while (cache.total_bytes > cache.budget_bytes && cache.pictures.size() > 1) {
     const auto oldest = cache.by_stamp.begin();
@@ -201,6 +249,7 @@ std::optional<PixmapHandle> decode_picture_in(PictureCache& cache, const model::
   if (!media) return std::nullopt;
   const std::uint32_t size_class = size_class_of(wanted_size);
   const PictureKey key{media.get(), size_class, effects_key(effects)};
+  std::optional<PictureCache::Entry> found;
   {
     const std::lock_guard lock(cache.mutex);
     if (cache.failed.contains(media.get())) return std::nullopt;
@@ -209,30 +258,44 @@ std::optional<PixmapHandle> decode_picture_in(PictureCache& cache, const model::
       cache.by_stamp.erase(it->second.stamp);
       it->second.stamp = stamp;
       cache.by_stamp.emplace(stamp, key);
-      return it->second.pixmap;
+      found = it->second;
     }
   }
 
+  // The slide pays for each of its pictures once, the same whether this
+  // thread decodes it or finds it decoded by another.
   SlideRenderState& state = init_slide_render_state();
-  auto [image, over_budget] = decode_for_class(*media, std::uint32_t{1} << size_class, state.picture_pixel_budget);
-  if (over_budget) {
-    if (!state.picture_budget_warned) {
-      state.picture_budget_warned = true;
-      core::log(core::LogLevel::Warn, LOG_TARGET, "Pictures skipped: the slide's picture pixel budget is spent");
-    }
-    return std::nullopt;
-  }
+  const bool already_paid = !state.pictures_paid.insert(PictureKeyHash{}(key)).second;
+  PixelCharge charge{already_paid ? nullptr : &state.picture_pixel_budget};
   std::optional<PixmapHandle> pixmap;
-  if (image) {
-    apply_picture_effects(*image, effects);
-    pixmap = image_to_pixmap(std::move(*image));
+  if (found) {
+    if (pay_pixels(&charge, found->cost)) return found->pixmap;
+  } else {
+    auto [image, over_budget] = decode_for_class(*media, std::uint32_t{1} << size_class, charge);
+    if (!over_budget) {
+      if (image) {
+        apply_picture_effects(*image, effects);
+        pixmap = image_to_pixmap(std::move(*image));
+      }
+      if (!pixmap) {
+        record_failure(cache, media);
+        return std::nullopt;
+      }
+      insert_picture(cache, key, PictureCache::Entry{media, *pixmap, 0, charge.cost});
+      return pixmap;
+    }
   }
-  if (!pixmap) {
-    record_failure(cache, media);
-    return std::nullopt;
+  state.pictures_paid.erase(PictureKeyHash{}(key));
+  if (!state.picture_budget_warned) {
+    state.picture_budget_warned = true;
+    core::log(core::LogLevel::Warn, LOG_TARGET, "Pictures skipped: the slide's picture pixel budget is spent");
   }
-  insert_picture(cache, key, media, *pixmap);
-  return pixmap;
+  return std::nullopt;
+}
+
+std::uint64_t picture_decode_pixels(std::span<const std::uint8_t> bytes) {
+  const auto header = raster_header(bytes);
+  return header ? std::uint64_t{header->size.width} * header->size.height : 0;
 }
 
 std::optional<PixmapHandle> decode_picture_cached(const model::SharedBytes& media, double wanted_size,

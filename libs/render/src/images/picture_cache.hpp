@@ -59,6 +59,8 @@ struct PictureCache {
     model::SharedBytes media;  // keeps the identity alive
     PixmapHandle pixmap;
     std::uint64_t stamp = 0;
+    // Picture pixels its decoding cost, which a slide finding it here pays.
+    std::uint64_t cost = 0;
   };
   struct AnimationEntry {
     model::SharedBytes media;
@@ -89,10 +91,11 @@ std::uint64_t pixmap_bytes(const Pixmap& pixmap);
 std::uint32_t size_class_of(double wanted_size);
 
 // decode_picture_cached and decode_animated_gif over a given cache record.
-// A picture decoded (not served from the cache) is charged to the calling
-// thread's slide budget of picture pixels first, for what its data does not
-// bound; one it cannot pay gives none, with one warning for the slide, and
-// is not remembered as failed.
+// Each picture (size class and effects included) is paid for once per slide
+// from the calling thread's slide budget of picture pixels: as it decodes,
+// or its recorded cost when the cache holds it. One the budget cannot pay
+// gives none, with one warning for the slide, spends what is left of the
+// budget, and is not remembered as failed.
 std::optional<PixmapHandle> decode_picture_in(PictureCache& cache, const model::SharedBytes& media,
                                               double wanted_size, const ImageEffects& effects);
 std::optional<AnimatedGifHandle> decode_animated_gif_in(PictureCache& cache,

@@ -15,6 +15,20 @@ struct ContextDeleter {
 };
 using Context = std::unique_ptr<spng_ctx, ContextDeleter>;
 
+// Where each pass of an interlaced (Adam7) image starts across and how far
+// apart its columns are.
+constexpr std::uint32_t ADAM7_FIRST_COLUMN[] = {0, 4, 0, 2, 0, 1, 0};
+constexpr std::uint32_t ADAM7_COLUMN_STEP[] = {8, 8, 4, 4, 2, 2, 1};
+
+// Pixels in a row of the pass: the whole width when not interlaced.
+std::uint64_t pass_width(const spng_ihdr& ihdr, const spng_row_info& info) {
+  if (ihdr.interlace_method == SPNG_INTERLACE_NONE || info.pass < 0 || info.pass > 6) return ihdr.width;
+  const auto pass = static_cast<std::size_t>(info.pass);
+  const std::uint32_t first = ADAM7_FIRST_COLUMN[pass];
+  if (ihdr.width <= first) return 0;
+  return (ihdr.width - first + ADAM7_COLUMN_STEP[pass] - 1) / ADAM7_COLUMN_STEP[pass];
+}
+
 // A decoder over the bytes with its header read; none when the header is bad.
 Context open_png(std::span<const std::uint8_t> bytes, spng_ihdr& ihdr,
                  std::uint64_t allocation_limit = DECODER_ALLOCATION_LIMIT) {
@@ -37,14 +51,15 @@ std::optional<ImageSize> read_png_size(std::span<const std::uint8_t> bytes) {
   return ImageSize{ihdr.width, ihdr.height};
 }
 
-std::optional<DecodedImage> decode_png(std::span<const std::uint8_t> bytes, std::uint64_t allocation_limit) {
+std::optional<DecodedImage> decode_png(std::span<const std::uint8_t> bytes, std::uint64_t allocation_limit,
+                                       PixelCharge* charge) {
   spng_ihdr ihdr{};
   const Context ctx = open_png(bytes, ihdr, allocation_limit);
   if (!ctx || !within_decode_limit(ihdr.width, ihdr.height)) return std::nullopt;
   // Rows are decoded one at a time and the image grows to the lowest row
   // written, so a header declaring more rows than the data holds costs only
   // the rows that arrive. An interlaced image reaches its last rows in the
-  // first pass.
+  // first pass. Each row is paid for before it is decoded.
   const std::size_t row_bytes = std::size_t{ihdr.width} * 4;
   DecodedImage image;
   image.width = ihdr.width;
@@ -56,6 +71,7 @@ std::optional<DecodedImage> decode_png(std::span<const std::uint8_t> bytes, std:
     const int status = spng_get_row_info(ctx.get(), &info);
     if (status == SPNG_EOI) break;
     if (status != 0 || info.row_num >= ihdr.height) return std::nullopt;
+    if (!pay_pixels(charge, pass_width(ihdr, info))) return std::nullopt;
     const std::size_t end = (std::size_t{info.row_num} + 1) * row_bytes;
     if (image.pixels.size() < end) image.pixels.resize(end);
     // An interlaced pass fills some pixels of a row and leaves the others as

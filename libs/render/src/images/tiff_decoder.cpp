@@ -1,5 +1,5 @@
-// TIFF through libtiff: the first image of the file, through libtiff's RGBA
-// interface, which reads every photometric layout it supports.
+// TIFF through libtiff: the first image of the file, read band by band
+// (strips or rows of tiles) through libtiff's RGBA interface.
 #include <tiffio.h>
 
 #include <algorithm>
@@ -7,9 +7,11 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "images/image_decoders.hpp"
 #include "images/limits.hpp"
+#include "images/resize.hpp"
 #include "raster/unpremultiply.hpp"
 
 namespace vantrel::render {
@@ -82,6 +84,70 @@ std::optional<ImageSize> size_of(TIFF* tif) {
   return ImageSize{width, height};
 }
 
+// Rows read at a time: one strip, or one row of tiles, so that each is
+// decoded once. A picture stored in another orientation than top row first
+// is read whole, libtiff turning it as it reads.
+std::uint32_t band_rows(TIFF* tif, ImageSize size) {
+  std::uint16_t orientation = ORIENTATION_TOPLEFT;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+  std::uint32_t rows = size.height;
+  if (orientation == ORIENTATION_TOPLEFT) {
+    if (TIFFIsTiled(tif)) TIFFGetField(tif, TIFFTAG_TILELENGTH, &rows);
+    else TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rows);
+  }
+  return std::clamp<std::uint32_t>(rows, 1, size.height);
+}
+
+struct RgbaImageEnd {
+  void operator()(TIFFRGBAImage* image) const { TIFFRGBAImageEnd(image); }
+};
+
+// Reads the picture band by band through libtiff's RGBA interface, which
+// reads every photometric layout it supports, paying for each band first;
+// each band's rows go to `take` as straight RGBA (first row, bytes). False
+// on an error or a refused payment.
+template <typename Take>
+bool read_bands(TIFF* tif, ImageSize size, PixelCharge* charge, Take take) {
+  char message[1024] = {};
+  TIFFRGBAImage image{};
+  if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&image, tif, 0, message)) return false;
+  const std::unique_ptr<TIFFRGBAImage, RgbaImageEnd> end(&image);
+  image.req_orientation = ORIENTATION_TOPLEFT;
+  const std::uint32_t band = band_rows(tif, size);
+  std::vector<std::uint8_t> pixels;
+  for (std::uint32_t row = 0; row < size.height; row += band) {
+    const std::uint32_t rows = std::min(band, size.height - row);
+    if (!pay_pixels(charge, std::uint64_t{size.width} * rows)) return false;
+    // What a damaged strip leaves unread stays transparent.
+    pixels.assign(std::size_t{size.width} * rows * 4, 0);
+    image.row_offset = static_cast<int>(row);
+    image.col_offset = 0;
+    // Each pixel arrives as one native 32-bit word with red in the low
+    // byte, which on a little-endian machine is the byte order R, G, B, A.
+    static_assert(std::endian::native == std::endian::little);
+    if (!TIFFRGBAImageGet(&image, reinterpret_cast<std::uint32_t*>(pixels.data()), size.width, rows)) return false;
+    // libtiff delivers premultiplied colour; pictures are kept straight.
+    raster::unpremultiply_rgba(pixels);
+    take(row, std::span<const std::uint8_t>(pixels));
+  }
+  return true;
+}
+
+// Whether libtiff's RGBA interface gives the picture an alpha channel (its
+// own choice from the samples); without one every pixel comes out opaque.
+bool has_alpha(TIFF* tif) {
+  char message[1024] = {};
+  TIFFRGBAImage image{};
+  if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&image, tif, 0, message)) return false;
+  const std::unique_ptr<TIFFRGBAImage, RgbaImageEnd> end(&image);
+  return image.alpha != 0;
+}
+
+// An opaque RGBA row as the RGB bytes the row resizer takes.
+void drop_alpha(std::span<const std::uint8_t> rgba, std::uint8_t* rgb) {
+  for (std::size_t i = 0; i + 4 <= rgba.size(); i += 4, rgb += ROW_CHANNELS) std::memcpy(rgb, &rgba[i], ROW_CHANNELS);
+}
+
 }  // namespace
 
 std::optional<ImageSize> read_tiff_size(std::span<const std::uint8_t> bytes) {
@@ -91,7 +157,8 @@ std::optional<ImageSize> read_tiff_size(std::span<const std::uint8_t> bytes) {
   return size_of(tif.get());
 }
 
-std::optional<DecodedImage> decode_tiff(std::span<const std::uint8_t> bytes, std::uint64_t allocation_limit) {
+std::optional<DecodedImage> decode_tiff(std::span<const std::uint8_t> bytes, std::uint64_t allocation_limit,
+                                        PixelCharge* charge) {
   Input input{bytes, 0};
   const Tiff tif = open_tiff(input, allocation_limit);
   if (!tif) return std::nullopt;
@@ -99,17 +166,39 @@ std::optional<DecodedImage> decode_tiff(std::span<const std::uint8_t> bytes, std
   char message[1024] = {};
   if (!size || !TIFFRGBAImageOK(tif.get(), message)) return std::nullopt;
   auto image = allocate_image(size->width, size->height);
-  if (!image) return std::nullopt;
-  // Each pixel arrives as one native 32-bit word with red in the low byte,
-  // which on a little-endian machine is the byte order R, G, B, A.
-  // libtiff writes those words straight into the pixel buffer.
-  static_assert(std::endian::native == std::endian::little);
-  auto* raster = reinterpret_cast<std::uint32_t*>(image->pixels.data());
-  if (!TIFFReadRGBAImageOriented(tif.get(), size->width, size->height, raster, ORIENTATION_TOPLEFT, 0))
+  if (!image || !read_bands(tif.get(), *size, charge, [&](std::uint32_t first_row, std::span<const std::uint8_t> rows) {
+        std::memcpy(image->pixels.data() + std::size_t{first_row} * size->width * 4, rows.data(), rows.size());
+      }))
     return std::nullopt;
-  // libtiff delivers premultiplied colour; pictures are kept straight.
-  raster::unpremultiply_rgba(image->pixels);
   return image;
+}
+
+std::optional<DecodedImage> decode_tiff_resized(std::span<const std::uint8_t> bytes, ImageSize target,
+                                                PixelCharge* charge) {
+  Input input{bytes, 0};
+  const Tiff tif = open_tiff(input);
+  if (!tif) return std::nullopt;
+  const auto size = size_of(tif.get());
+  if (!size || !within_decode_limit(size->width, size->height)) return std::nullopt;
+  // A picture that may be transparent is resized whole, by the filter that
+  // weighs colour by alpha.
+  if (has_alpha(tif.get())) {
+    auto image = decode_tiff(bytes, DECODER_ALLOCATION_LIMIT, charge);
+    if (!image) return std::nullopt;
+    return resize_triangle(*image, target.width, target.height);
+  }
+  RowResizer resizer = start_row_resize(size->width, size->height, target.width, target.height);
+  std::vector<std::uint8_t> rgb(std::size_t{size->width} * ROW_CHANNELS);
+  const std::size_t row_bytes = std::size_t{size->width} * 4;
+  if (!read_bands(tif.get(), *size, charge, [&](std::uint32_t, std::span<const std::uint8_t> rows) {
+        for (std::size_t at = 0; at < rows.size(); at += row_bytes) {
+          drop_alpha(rows.subspan(at, row_bytes), rgb.data());
+          add_row(resizer, rgb.data());
+        }
+      }))
+    return std::nullopt;
+  if (!row_resize_done(resizer)) return std::nullopt;
+  return std::move(resizer.out);
 }
 
 }  // namespace vantrel::render

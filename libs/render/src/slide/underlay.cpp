@@ -30,6 +30,7 @@ void draw_slide_underlay(SlideRenderState& state, SlideCanvas& canvas, const Sli
   state.text_budget = text::TextBudget{core::WorkBudget{text::SLIDE_TEXT_BUDGET}};
   state.picture_pixel_budget = core::WorkBudget{SLIDE_PICTURE_PIXEL_BUDGET};
   state.picture_budget_warned = false;
+  state.pictures_paid.clear();
   state.table_cell_budget = core::WorkBudget{SLIDE_TABLE_CELL_BUDGET};
   state.table_cell_budget_warned = false;
   state.warp_budget = core::WorkBudget{WARPED_TEXT_POINT_BUDGET};

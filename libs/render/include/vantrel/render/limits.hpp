@@ -87,14 +87,15 @@ inline constexpr std::uint64_t SLIDE_WORK_BUDGET = 2'000'000'000;
 // effect is drawn without.
 inline constexpr std::uint64_t SLIDE_BLUR_AREA_BUDGET = 400'000'000;
 
-// Picture pixels one slide may decode where the picture's data does not
-// bound them, summed over the pictures decoded for it (not those the picture
-// cache serves): a GIF counts the size it is brought to (its logical screen
-// may be far larger than what its frames draw); a TIFF, a WebP and a JPEG
-// of several scans, arithmetic coding or too few bytes their declared size,
-// which their decoders allocate and fill however few bytes describe it:
-// a 4096 x 4096 picture. Past it the picture is drawn as missing.
-inline constexpr std::uint64_t SLIDE_PICTURE_PIXEL_BUDGET = 16'777'216;
+// Picture pixels one slide may decode, summed over its distinct pictures
+// (size class and effects included), each paid for as it decodes band by
+// band, or at its recorded cost when the picture cache holds it; a GIF pays
+// the size it is brought to (its logical screen may be far larger than what
+// its frames draw), and a picture whose data is far too small for its
+// declared size pays that size before decoding. Eight 24-megapixel
+// photographs fit; past it the picture is drawn as missing.
+inline constexpr std::uint64_t SLIDE_PICTURE_PIXEL_BUDGET = 268'435'456;
+static_assert(8 * std::uint64_t{6000} * 4000 <= SLIDE_PICTURE_PIXEL_BUDGET);
 
 // Table cells one slide may lay out (to measure a row or to draw its text);
 // cells past it keep their fills and borders but lose their text.

@@ -28,9 +28,14 @@ using PixmapHandle = std::shared_ptr<const Pixmap>;
 // The picture of `media` for drawing with its longer side at `wanted_size`
 // device pixels, with `effects` applied; none when it cannot be decoded, or
 // when the calling thread's slide budget of picture pixels (SlideRenderState)
-// can no longer pay for what its data does not bound.
+// can no longer pay for it.
 std::optional<PixmapHandle> decode_picture_cached(const model::SharedBytes& media,
                                                   double wanted_size, const ImageEffects& effects);
+
+// The pixels decoding the picture costs at most, from its header alone: its
+// declared width x height; 0 for a metafile (its drawing has budgets of its
+// own) and for bytes that are no picture the decoders accept.
+std::uint64_t picture_decode_pixels(std::span<const std::uint8_t> bytes);
 
 // A hash of every effect setting that changes pixels; equal settings give equal hashes.
 std::uint64_t picture_effects_hash(const ImageEffects& effects);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "vantrel/core/path.hpp"
@@ -170,6 +171,8 @@ struct SlideRenderState {
   // about running out was logged; refilled with the above.
   core::WorkBudget picture_pixel_budget{SLIDE_PICTURE_PIXEL_BUDGET};
   bool picture_budget_warned = false;
+  // The pictures (by cache key) the slide has paid for; cleared with the above.
+  std::unordered_set<std::uint64_t> pictures_paid;
   // Table cells the slide may still lay out, and whether its one warning
   // about running out was logged; refilled with the above.
   core::WorkBudget table_cell_budget{SLIDE_TABLE_CELL_BUDGET};
