@@ -326,7 +326,9 @@ TEST(ImageDecoders, StreamedResizeMatchesFullDecodeThenResize) {
   for (const Case& c : cases) {
     const auto full = decode_image(c.format, c.bytes);
     ASSERT_TRUE(full) << c.name;
-    if (c.format == ImageFormat::Tiff) EXPECT_EQ(full->pixels, source.pixels) << c.name;
+    if (c.format == ImageFormat::Tiff) {
+      EXPECT_EQ(full->pixels, source.pixels) << c.name;
+    }
     for (const ImageSize target : targets) {
       const auto streamed = c.format == ImageFormat::Jpeg ? decode_jpeg_resized(c.bytes, target)
                                                           : decode_tiff_resized(c.bytes, target);
