@@ -19,11 +19,12 @@ inline constexpr int HEAP_ARENAS_WITH_WORKERS = 1;
 inline constexpr std::size_t WORKER_STACK_WHEN_UNLIMITED = std::size_t{8} << 20;
 // Picture pixels a conversion may decode, every distinct picture counted
 // once at its declared size: a base that ordinary decks stay well within
-// (about forty 24-megapixel photographs) and an allowance per byte of the
-// package far above what photographs pack into a byte, so that a deck of
-// real photographs never reaches it while a small deck of pictures declaring
-// huge sizes stops within seconds.
-inline constexpr std::uint64_t CONVERSION_PICTURE_PIXEL_BASE = 1'073'741'824;
+// (the corpus charges at most 36 million pixels, before any allowance) and
+// an allowance per byte of the package far above what photographs pack into
+// a byte (the corpus at most 40), so that a deck of real photographs never
+// reaches it while a small deck of pictures declaring huge sizes decodes
+// about one of them (a picture of the largest accepted size takes seconds).
+inline constexpr std::uint64_t CONVERSION_PICTURE_PIXEL_BASE = 134'217'728;
 inline constexpr std::uint64_t PICTURE_PIXELS_PER_PACKAGE_BYTE = 64;
 static_assert(MAX_INPUT_BYTES <= UINT64_MAX / PICTURE_PIXELS_PER_PACKAGE_BYTE - CONVERSION_PICTURE_PIXEL_BASE);
 // The longer slide side in pixels.
