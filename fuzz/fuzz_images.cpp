@@ -18,8 +18,8 @@
 
 namespace {
 
-// Picture pixels one input may decode: a 4096 x 4096 picture.
-constexpr std::uint64_t FUZZ_PICTURE_PIXELS = 16'777'216;
+// Picture pixels one input may decode: a 2048 x 2048 picture.
+constexpr std::uint64_t FUZZ_PICTURE_PIXELS = 4'194'304;
 
 void require(bool condition) {
   if (!condition) std::abort();

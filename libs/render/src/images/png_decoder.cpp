@@ -64,6 +64,9 @@ std::optional<DecodedImage> decode_png(std::span<const std::uint8_t> bytes, std:
   DecodedImage image;
   image.width = ihdr.width;
   image.height = ihdr.height;
+  // Reserved, not written: the rows' memory is touched only as they arrive,
+  // and growing by rows never copies what came before.
+  image.pixels.reserve(row_bytes * ihdr.height);
   if (spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE) != 0)
     return std::nullopt;
   for (;;) {
