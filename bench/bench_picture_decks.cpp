@@ -4,9 +4,9 @@
 // and pictures whose files are far smaller than their declared sizes, alone
 // on a slide and as 50-slide decks of distinct variants.
 //
-// Each benchmark reports the wall time of the run and the peak resident
-// memory of the converter (its own, from wait4), and fails when the
-// converter does. Run with --benchmark_repetitions=5 for the spread.
+// Each benchmark reports the wall time of the run, and the processor time
+// (user and system) and peak resident memory of the converter (its own,
+// from wait4), and fails when the converter does. Run with --benchmark_repetitions=5 for the spread.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -48,9 +48,13 @@ fs::path work_dir() {
   return dir;
 }
 
-// Runs the converter on the deck into a fresh directory; its peak resident
-// memory in bytes, or -1 when it failed.
-double convert(const fs::path& deck) {
+struct RunCost {
+  double peak_bytes = -1;  // -1: the run failed
+  double cpu_seconds = 0;
+};
+
+// Runs the converter on the deck into a fresh directory.
+RunCost convert(const fs::path& deck) {
   const fs::path out = work_dir() / "out";
   fs::remove_all(out);
   const pid_t child = fork();
@@ -62,8 +66,9 @@ double convert(const fs::path& deck) {
   int status = 0;
   rusage usage{};
   if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return -1;
-  return static_cast<double>(usage.ru_maxrss) * 1024;
+    return {};
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return {static_cast<double>(usage.ru_maxrss) * 1024, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 void run_deck(benchmark::State& state, const std::string& name, const std::function<Slides()>& make) {
@@ -73,14 +78,15 @@ void run_deck(benchmark::State& state, const std::string& name, const std::funct
     std::ofstream(deck, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
   }
-  double peak = 0;
+  RunCost cost;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    peak = convert(deck);
+    cost = convert(deck);
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    if (peak < 0) state.SkipWithError("the conversion failed");
+    if (cost.peak_bytes < 0) state.SkipWithError("the conversion failed");
   }
-  state.counters["peak_mb"] = peak / (1 << 20);
+  state.counters["peak_mb"] = cost.peak_bytes / (1 << 20);
+  state.counters["cpu_s"] = cost.cpu_seconds;
   state.counters["deck_kb"] = static_cast<double>(fs::file_size(deck)) / 1024;
 }
 
