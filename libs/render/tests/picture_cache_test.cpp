@@ -204,21 +204,23 @@ TEST(PictureCache, EveryPicturePaysItsPixelsOncePerSlideWhetherCachedOrNot) {
   reset_slide_render_state();
   const testsupport::Rgba image = testsupport::solid_image(40, 30, 0xFF336699);
   const testsupport::Indexed indexed{40, 30, std::vector<std::uint8_t>(40 * 30, 1), {0, 0x336699}};
-  const Bytes pictures[] = {
-      testsupport::encode_png(image),
-      testsupport::encode_png(image, std::nullopt, true),
-      testsupport::encode_bmp(image),
-      testsupport::encode_jpeg(image),
-      testsupport::encode_progressive_jpeg(image),
-      testsupport::encode_tiff(image),
-      testsupport::encode_tiff(image, {false, 7, 0}),
-      testsupport::encode_webp_lossless(image),
-      testsupport::encode_gif(40, 30, {0x336699}, {testsupport::full_gif_frame(40, 30, 0)}),
-      testsupport::encode_bmp_core(indexed),
-      testsupport::encode_bmp_rle(indexed, false),
-      testsupport::encode_bmp_rle(indexed, true),
+  // Each picture, and what it costs at the smallest class: its pixels, a
+  // GIF the 16 x 12 it is brought to.
+  const std::pair<Bytes, std::uint64_t> pictures[] = {
+      {testsupport::encode_png(image), 1200},
+      {testsupport::encode_png(image, std::nullopt, true), 1200},
+      {testsupport::encode_bmp(image), 1200},
+      {testsupport::encode_jpeg(image), 1200},
+      {testsupport::encode_progressive_jpeg(image), 1200},
+      {testsupport::encode_tiff(image), 1200},
+      {testsupport::encode_tiff(image, {false, 7, 0}), 1200},
+      {testsupport::encode_webp_lossless(image), 1200},
+      {testsupport::encode_gif(40, 30, {0x336699}, {testsupport::full_gif_frame(40, 30, 0)}), 192},
+      {testsupport::encode_bmp_core(indexed), 1200},
+      {testsupport::encode_bmp_rle(indexed, false), 1200},
+      {testsupport::encode_bmp_rle(indexed, true), 1200},
   };
-  for (const Bytes& bytes : pictures) {
+  for (const auto& [bytes, smallest_class_cost] : pictures) {
     PictureCache cache;
     const auto media = share(bytes);
     SlideRenderState& state = next_slide();
@@ -226,12 +228,13 @@ TEST(PictureCache, EveryPicturePaysItsPixelsOncePerSlideWhetherCachedOrNot) {
     EXPECT_EQ(spent(state), 40u * 30);
     ASSERT_TRUE(decode_picture_in(cache, media, 100, {}));
     EXPECT_EQ(spent(state), 40u * 30);
-    // Another size class or other effects are another picture.
+    // Another size class (here one it is resized to as it decodes) or other
+    // effects are another picture, of the same cost.
     ImageEffects grey;
     grey.grayscale = true;
-    ASSERT_TRUE(decode_picture_in(cache, media, 1000, {}));
+    ASSERT_TRUE(decode_picture_in(cache, media, 16, {}));
     ASSERT_TRUE(decode_picture_in(cache, media, 100, grey));
-    EXPECT_EQ(spent(state), 3u * 40 * 30);
+    EXPECT_EQ(spent(state), 2u * 40 * 30 + smallest_class_cost);
     next_slide();
     ASSERT_TRUE(decode_picture_in(cache, media, 100, {}));
     EXPECT_EQ(spent(state), 40u * 30);

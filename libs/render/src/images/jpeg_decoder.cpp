@@ -145,9 +145,14 @@ bool decode_resized(Decoder& d, ImageSize target, PixelCharge* charge) {
   d.row = std::make_unique<JSAMPLE[]>(row_bytes * RESIZED_ROWS_PER_READ);
   std::array<JSAMPROW, RESIZED_ROWS_PER_READ> rows{};
   for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = d.row.get() + i * row_bytes;
+  // Rows paid for so far: a read may give fewer rows than asked, and the
+  // rest stay paid for the next.
+  JDIMENSION paid_rows = 0;
   while (d.cinfo.output_scanline < d.cinfo.output_height) {
     const JDIMENSION band = std::min(RESIZED_ROWS_PER_READ, d.cinfo.output_height - d.cinfo.output_scanline);
-    if (!pay_pixels(charge, std::uint64_t{width} * band)) return false;
+    const JDIMENSION band_end = d.cinfo.output_scanline + band;
+    if (band_end > paid_rows && !pay_pixels(charge, std::uint64_t{width} * (band_end - paid_rows))) return false;
+    paid_rows = std::max(paid_rows, band_end);
     const JDIMENSION read = jpeg_read_scanlines(&d.cinfo, rows.data(), band);
     if (read == 0) return false;
     for (JDIMENSION i = 0; i < read; ++i) {
