@@ -141,19 +141,59 @@ TEST(Paragraphs, FieldsPropertiesAndEndMarks) {
   EXPECT_EQ(paragraph_of(deck, R"(<a:pPr lvl="3"/>)").level, 3u);
 }
 
-TEST(Paragraphs, MathZonesKeepTheirTextAndFragments) {
+// One Math piece per math run, in document order, with the properties of
+// its a:rPr (not the math-only m:rPr, nor an operator's ctrlPr); the first
+// piece carries the XML of the zone's element children.
+TEST(Paragraphs, MathZonesGiveOnePiecePerMathRunWithItsProperties) {
   ShapeDeck deck;
   PartContext part = deck.part();
   part.root_namespaces.push_back({"xmlns:m", "http://math"});
-  const auto body = read_text_body(deck.ctx(), part,
-                                   element_of(R"(<p:txBody><a:p><a14:m><m:oMath><m:r><m:t>x</m:t></m:r></m:oMath>text)"
-                                              R"(<m:oMath><m:r><m:t>=1</m:t></m:r></m:oMath></a14:m></a:p></p:txBody>)"));
+  const std::string ten_point_italic = R"(<a:rPr sz="1000" i="1"><a:latin typeface="Cambria Math"/></a:rPr>)";
+  const auto body = read_text_body(
+      deck.ctx(), part,
+      element_of(R"(<p:txBody><a:p><a14:m><m:oMath><m:r><m:rPr><m:nor/></m:rPr>)" + ten_point_italic +
+                 R"(<m:t>x</m:t></m:r></m:oMath>text<m:oMath><m:sSup><m:sSupPr><m:ctrlPr><a:rPr sz="4000"/>)"
+                 R"(</m:ctrlPr></m:sSupPr><m:e><m:r>)" + ten_point_italic +
+                 R"(<m:t>=</m:t></m:r></m:e><m:sup><m:r><m:t>1</m:t></m:r><m:r><a:rPr sz="4000"/></m:r></m:sup>)"
+                 R"(</m:sSup></m:oMath></a14:m></a:p></p:txBody>)"));
   const model::Paragraph& zone = body.paragraphs.at(0);
-  ASSERT_EQ(zone.runs.size(), 1u);
-  EXPECT_EQ(zone.runs[0].text, "x=1");
+  ASSERT_EQ(zone.runs.size(), 3u);
+  EXPECT_EQ(model::paragraph_plain_texts(body.paragraphs).at(0), "x=1");
   EXPECT_EQ(std::get<rk::Math>(zone.runs[0].kind).xml,
-            R"(<m:oMath xmlns:m="http://math"><m:r><m:t>x</m:t></m:r></m:oMath>)"
-            R"(<m:oMath xmlns:m="http://math"><m:r><m:t>=1</m:t></m:r></m:oMath>)");
+            R"(<m:oMath xmlns:m="http://math"><m:r><m:rPr><m:nor/></m:rPr>)" + ten_point_italic +
+                R"(<m:t>x</m:t></m:r></m:oMath><m:oMath xmlns:m="http://math"><m:sSup><m:sSupPr><m:ctrlPr>)"
+                R"(<a:rPr sz="4000"/></m:ctrlPr></m:sSupPr><m:e><m:r>)" + ten_point_italic +
+                R"(<m:t>=</m:t></m:r></m:e><m:sup><m:r><m:t>1</m:t></m:r><m:r><a:rPr sz="4000"/></m:r></m:sup>)"
+                R"(</m:sSup></m:oMath>)");
+  EXPECT_EQ(zone.runs[0].properties->size, 10.0);
+  EXPECT_EQ(zone.runs[0].properties->italic, true);
+  EXPECT_EQ(zone.runs[0].properties->latin, "Cambria Math");
+  EXPECT_EQ(zone.runs[1].text, "=");
+  EXPECT_TRUE(zone.runs[1].properties.shares_with(zone.runs[0].properties));
+  EXPECT_EQ(zone.runs[2].properties, model::RunPropertiesHandle());
+  for (std::size_t i = 1; i < zone.runs.size(); ++i) EXPECT_EQ(std::get<rk::Math>(zone.runs[i].kind).xml, "");
+}
+
+// A zone without text keeps its XML on one empty piece; a zone meeting a
+// full paragraph keeps the pieces that fit, the XML on the first of them.
+TEST(Paragraphs, MathZonesWithoutTextAndAtTheRunLimit) {
+  ShapeDeck deck;
+  const auto empty = paragraph_of(deck, R"(<a14:m><m:oMath><m:r><a:rPr sz="900"/></m:r></m:oMath></a14:m>)");
+  ASSERT_EQ(empty.runs.size(), 1u);
+  EXPECT_EQ(empty.runs[0].text, "");
+  EXPECT_EQ(empty.runs[0].properties, model::RunPropertiesHandle());
+  EXPECT_NE(std::get<rk::Math>(empty.runs[0].kind).xml, "");
+
+  std::string breaks;
+  for (int i = 0; i < 9'999; ++i) breaks += "<a:br/>";
+  const auto full = paragraph_of(deck, breaks + R"(<a14:m><m:oMath><m:r><a:rPr sz="900"/><m:t>a</m:t></m:r>)"
+                                                R"(<m:r><m:t>b</m:t></m:r></m:oMath></a14:m>)");
+  ASSERT_EQ(full.runs.size(), 10'000u);
+  EXPECT_EQ(full.runs.back().text, "a");
+  EXPECT_EQ(full.runs.back().properties->size, 9.0);
+  EXPECT_NE(std::get<rk::Math>(full.runs.back().kind).xml, "");
+  EXPECT_EQ(paragraph_of(deck, breaks + "<a:br/><a14:m><m:oMath><m:r><m:t>a</m:t></m:r></m:oMath></a14:m>").runs.size(),
+            10'000u);
 }
 
 // A slide whose one text box holds the given paragraphs.

@@ -168,6 +168,8 @@ struct Field {
   std::string field_type;
   friend bool operator==(const Field&, const Field&) = default;
 };
+// A math zone is held as one piece per math run, each with that run's text
+// and properties; the first piece carries the zone's XML, the others none.
 struct Math {
   std::string xml;
   friend bool operator==(const Math&, const Math&) = default;

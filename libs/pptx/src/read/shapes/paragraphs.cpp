@@ -1,8 +1,12 @@
 // Paragraphs (p) and their runs: text runs split at line breaks, breaks,
-// fields and math zones, at most kMaxRunsPerParagraph of them. The pieces of
-// a run split at its line breaks share one copy of its properties.
+// fields and math zones (one piece per math run), at most
+// kMaxRunsPerParagraph of them. The pieces of a run split at its line breaks
+// share one copy of its properties.
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "shape_tree_readers.hpp"
@@ -56,16 +60,73 @@ void append_text_run(model::Paragraph& paragraph, const model::RunPropertiesHand
   }
 }
 
-model::TextRun read_math_zone(const PartContext& part, const XmlElement& zone) {
-  model::TextRun run;
-  std::vector<const XmlElement*> texts;
-  collect_descendants(zone, "t", 0, texts);
-  for (const XmlElement* t : texts) run.text += text_content(*t);
+// The character properties of a math run: its rPr outside the run's own
+// namespace (a:rPr). The rPr in the run's namespace (m:rPr) holds math-only
+// settings such as plain-text style, which run properties do not carry.
+const XmlElement* math_run_character_properties(const XmlElement& run) {
+  const std::string_view run_prefix = name_prefix(run);
+  for (const XmlElement& r_pr : children_named(run, "rPr"))
+    if (name_prefix(r_pr) != run_prefix) return &r_pr;
+  return nullptr;
+}
+
+// Consecutive math runs mostly state the same properties; such a piece
+// shares the copy of the piece before it.
+model::RunPropertiesHandle math_piece_properties(ReadContext& ctx, const PartContext& part,
+                                                 const model::Paragraph& paragraph, std::size_t zone_start,
+                                                 const XmlElement* r_pr) {
+  if (r_pr == nullptr) return {};
+  model::RunProperties properties = read_run_properties(ctx, part, *r_pr);
+  if (paragraph.runs.size() > zone_start && *paragraph.runs.back().properties == properties)
+    return paragraph.runs.back().properties;
+  return shared_unless_default(std::move(properties));
+}
+
+// Appends one Math piece per math run (r) below the element, with the text of
+// its t descendants and its character properties, and one with unset
+// properties per t outside a run, in document order until the paragraph is
+// full. Pieces without text are left out.
+void append_math_pieces(ReadContext& ctx, const PartContext& part, model::Paragraph& paragraph,
+                        std::size_t zone_start, const XmlElement& element, std::size_t depth) {
+  if (depth > limits::kMaxXmlDepth) return;
+  for (const XmlNode& node : element.children) {
+    const auto* e = std::get_if<XmlElement>(&node);
+    if (e == nullptr) continue;
+    const std::string_view name = local_name(e->name);
+    if (name != "r" && name != "t") {
+      append_math_pieces(ctx, part, paragraph, zone_start, *e, depth + 1);
+      continue;
+    }
+    std::string text;
+    const XmlElement* r_pr = nullptr;
+    if (name == "r") {
+      std::vector<const XmlElement*> texts;
+      collect_descendants(*e, "t", depth + 1, texts);
+      for (const XmlElement* t : texts) text += text_content(*t);
+      r_pr = math_run_character_properties(*e);
+    } else {
+      text = text_content(*e);
+    }
+    if (text.empty()) continue;
+    if (!has_room(paragraph)) return;
+    model::RunPropertiesHandle properties = math_piece_properties(ctx, part, paragraph, zone_start, r_pr);
+    paragraph.runs.push_back({std::move(properties), model::run_kind::Math{}, std::move(text)});
+  }
+}
+
+// A math zone: its text as Math pieces, the first of which carries the XML
+// of the zone's element children. A zone without text still gives that one
+// piece, empty and with unset properties.
+void append_math_zone(ReadContext& ctx, const PartContext& part, model::Paragraph& paragraph,
+                      const XmlElement& zone) {
+  if (!has_room(paragraph)) return;
+  const std::size_t zone_start = paragraph.runs.size();
+  append_math_pieces(ctx, part, paragraph, zone_start, zone, 0);
+  if (paragraph.runs.size() == zone_start) paragraph.runs.push_back({{}, model::run_kind::Math{}, {}});
   std::string xml;
   for (const XmlNode& node : zone.children)
     if (const auto* c = std::get_if<XmlElement>(&node)) xml += serialize_with_part_namespaces(part, *c);
-  run.kind = model::run_kind::Math{std::move(xml)};
-  return run;
+  paragraph.runs[zone_start].kind = model::run_kind::Math{std::move(xml)};
 }
 
 void read_paragraph_child(ReadContext& ctx, const PartContext& part, model::Paragraph& paragraph,
@@ -88,7 +149,7 @@ void read_paragraph_child(ReadContext& ctx, const PartContext& part, model::Para
   } else if (name == "r") {
     append_text_run(paragraph, run_properties_of(ctx, part, element), text_of_first_t(element));
   } else if (name == "m") {
-    if (has_room(paragraph)) paragraph.runs.push_back(read_math_zone(part, element));
+    append_math_zone(ctx, part, paragraph, element);
   }
 }
 
