@@ -158,10 +158,12 @@ TEST(Paragraphs, MathZonesGiveOnePiecePerMathRunWithItsProperties) {
                  R"(</m:sSup></m:oMath></a14:m></a:p></p:txBody>)"));
   const model::Paragraph& zone = body.paragraphs.at(0);
   ASSERT_EQ(zone.runs.size(), 3u);
+  const std::string declarations =
+      R"(xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" xmlns:m="http://math")";
   EXPECT_EQ(model::paragraph_plain_texts(body.paragraphs).at(0), "x=1");
   EXPECT_EQ(std::get<rk::Math>(zone.runs[0].kind).xml,
-            R"(<m:oMath xmlns:m="http://math"><m:r><m:rPr><m:nor/></m:rPr>)" + ten_point_italic +
-                R"(<m:t>x</m:t></m:r></m:oMath><m:oMath xmlns:m="http://math"><m:sSup><m:sSupPr><m:ctrlPr>)"
+            R"(<m:oMath )" + declarations + R"(><m:r><m:rPr><m:nor/></m:rPr>)" + ten_point_italic +
+                R"(<m:t>x</m:t></m:r></m:oMath><m:oMath )" + declarations + R"(><m:sSup><m:sSupPr><m:ctrlPr>)"
                 R"(<a:rPr sz="4000"/></m:ctrlPr></m:sSupPr><m:e><m:r>)" + ten_point_italic +
                 R"(<m:t>=</m:t></m:r></m:e><m:sup><m:r><m:t>1</m:t></m:r><m:r><a:rPr sz="4000"/></m:r></m:sup>)"
                 R"(</m:sSup></m:oMath>)");
