@@ -1,12 +1,14 @@
 // Conversion in process: slides rendered and encoded as the converter does
 // (read once, then render_slide_guarded and encode_slide_png slide after
 // slide, no files written), for the bundled deck, a blank slide, a
-// text-heavy slide, a picture-heavy slide and a subset of the shared corpus.
+// text-heavy slide, a picture-heavy slide, a slide of custom geometries with
+// long guide lists and a subset of the shared corpus.
 //
 // Time is per slide; run with --benchmark_repetitions=5 for its spread. Each
 // benchmark reports the minor page faults per slide and the peak resident
-// memory of the process so far (getrusage). BM_WholeDeck also reads the deck
-// on every iteration. Corpus decks missing on this machine are skipped.
+// memory of the process so far (getrusage). BM_WholeDeck and
+// BM_GuideChainDeck also read the deck on every iteration. Corpus decks
+// missing on this machine are skipped.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -27,6 +29,7 @@
 #include "vantrel/render/png.hpp"
 #include "vantrel/render/slide_job.hpp"
 #include "vantrel/testsupport/deck_builder.hpp"
+#include "vantrel/testsupport/guide_chain_shapes.hpp"
 
 namespace {
 
@@ -186,9 +189,8 @@ void BM_BlankSlide(benchmark::State& state) { slides_of(state, blank_deck()); }
 void BM_TextHeavySlide(benchmark::State& state) { slides_of(state, text_deck()); }
 void BM_PictureHeavySlide(benchmark::State& state) { slides_of(state, picture_deck()); }
 
-// The whole bundled deck per iteration: reading, then every slide.
-void BM_WholeDeck(benchmark::State& state) {
-  const std::vector<std::uint8_t> bytes = read_file(SOURCE_DIR / "assets/decks/sample.pptx");
+// A whole deck per iteration: reading, then every slide.
+void whole_deck(benchmark::State& state, const std::vector<std::uint8_t>& bytes) {
   const Usage before = usage();
   std::int64_t slides = 0;
   for (auto _ : state) {
@@ -202,6 +204,16 @@ void BM_WholeDeck(benchmark::State& state) {
       benchmark::DoNotOptimize(convert_slide(loaded->presentation, i, options));
   }
   report(state, before, std::max<std::int64_t>(slides, 1));
+}
+
+void BM_WholeDeck(benchmark::State& state) { whole_deck(state, read_file(SOURCE_DIR / "assets/decks/sample.pptx")); }
+
+// One slide of 20 custom geometries, each with 4,999 adjust values and 4,999
+// guides in chains and 1,000 one-line paths.
+void BM_GuideChainDeck(benchmark::State& state) {
+  testsupport::DeckBuilder deck;
+  deck.add_slide(testsupport::guide_chain_shapes({.shapes = 20}));
+  whole_deck(state, deck.build());
 }
 
 void BM_CorpusDeck(benchmark::State& state, const std::filesystem::path& path) {
@@ -222,6 +234,7 @@ const bool corpus_registered = [] {
 BENCHMARK(BM_BlankSlide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BundledDeckSlides)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeDeck)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GuideChainDeck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextHeavySlide)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureHeavySlide)->Unit(benchmark::kMillisecond);
 

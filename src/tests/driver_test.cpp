@@ -191,6 +191,11 @@ TEST_F(DriverTest, PresentationChecks) {
   for (const char c : std::string_view("EncryptedPackage")) encrypted.insert(encrypted.end(), {std::uint8_t(c), 0});
   DeckBuilder missing_slide;
   missing_slide.add_slide("").add_slide("").drop_part("ppt/slides/slide2.xml");
+  // A bare "<" in a slide's text makes the part malformed: the slide is refused, not drawn half empty.
+  DeckBuilder malformed_slide;
+  malformed_slide.add_slide("").add_slide(
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="t"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr/>)"
+      R"(<p:txBody><a:bodyPr/><a:p><a:r><a:t>costs < revenue</a:t></a:r></a:p></p:txBody></p:sp>)");
 
   struct Case {
     std::string name;
@@ -201,6 +206,7 @@ TEST_F(DriverTest, PresentationChecks) {
       {"encrypted", encrypted, "Password-protected presentations are not supported\n"},
       {"not a package", {'h', 'e', 'l', 'l', 'o'}, "not a PPTX file: "},
       {"missing slide part", missing_slide.build(), "Cannot import 1 unreadable slides; no partial import\n"},
+      {"malformed slide part", malformed_slide.build(), "Cannot import 1 unreadable slides; no partial import\n"},
       {"no slides", deck_with_slides(0), "Presentation must contain 1 to 2000 slides\n"},
       {"2001 slides", deck_with_slides(2001), "Presentation must contain 1 to 2000 slides\n"},
   };

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "drawingml_test_util.hpp"
+#include "vantrel/pptx/limits.hpp"
 #include "read/shapes/shape_tree_readers.hpp"
 
 namespace vantrel::pptx {
@@ -11,8 +13,10 @@ namespace {
 using testing::element_of;
 
 std::vector<model::GeometryPath> paths_of(std::string_view inner, double width = 200, double height = 100) {
+  core::WorkBudget budget{limits::kGuideEvaluationBudget};
   return shapes::read_custom_geometry_paths(element_of("<a:custGeom>" + std::string(inner) + "</a:custGeom>"), width,
-                                            height);
+                                            height, budget)
+      .value();
 }
 
 // The path data of one path whose guide list is `guides`, drawing lnTo (g, 0) for guide g.
@@ -88,6 +92,42 @@ TEST(CustomGeometry, GuideOrderSpacesAndLimits) {
   const auto long_path = paths_of("<a:pathLst><a:path>" + commands + "</a:path></a:pathLst>");
   EXPECT_EQ(long_path.at(0).path_data.size(), 2u * 100'000u);
   EXPECT_TRUE(paths_of("<a:avLst/>").empty());
+}
+
+TEST(CustomGeometry, GuidesKeepTheirValuesBeyondThePathRange) {
+  // w^4 lies far beyond the range of path numbers at EMU sizes; its fourth
+  // root comes back to w, so the outline does not depend on the unit.
+  const std::string geometry =
+      R"(<a:gdLst><a:gd name="w2" fmla="*/ w w 1"/><a:gd name="w4" fmla="*/ w2 w2 1"/><a:gd name="r2" fmla="sqrt w4"/>)"
+      R"(<a:gd name="r" fmla="sqrt r2"/><a:gd name="big" fmla="*/ w4 w4 1"/><a:gd name="inf" fmla="*/ 1e15 1e15 1e-300"/>)"
+      R"(</a:gdLst><a:pathLst><a:path><a:lnTo><a:pt x="r" y="big"/></a:lnTo><a:lnTo><a:pt x="inf" y="0"/></a:lnTo>)"
+      R"(</a:path></a:pathLst>)";
+  for (const double side : {200.0, 2'540'000.0}) {
+    const std::string w = std::to_string(static_cast<long>(side));
+    // Where a value leaves the evaluator it is clamped; an overflow gives 0.
+    EXPECT_EQ(paths_of(geometry, side, side).at(0).path_data, "L " + w + " 1000000000000000 L 0 0 ") << side;
+  }
+}
+
+TEST(CustomGeometry, PathsOfOneSizeShareOneEvaluationPaidUpFront) {
+  // Two formulas; three paths in two spaces (the shape's, and 100 x 100 twice).
+  const std::string geometry =
+      R"(<a:avLst><a:gd name="a" fmla="*/ w 1 2"/></a:avLst><a:gdLst><a:gd name="g" fmla="+- a h 0"/></a:gdLst>)"
+      R"(<a:pathLst><a:path><a:lnTo><a:pt x="a" y="g"/></a:lnTo></a:path><a:path w="100" h="100">)"
+      R"(<a:lnTo><a:pt x="a" y="g"/></a:lnTo></a:path><a:path w="100" h="100"><a:lnTo><a:pt x="g" y="a"/></a:lnTo>)"
+      R"(</a:path></a:pathLst>)";
+  const XmlElement element = element_of("<a:custGeom>" + geometry + "</a:custGeom>");
+  core::WorkBudget budget{5};
+  const auto paths = shapes::read_custom_geometry_paths(element, 200, 40, budget);
+  ASSERT_TRUE(paths);
+  EXPECT_EQ(budget.remaining, 1u);
+  std::vector<std::string> data;
+  for (const model::GeometryPath& path : *paths) data.push_back(path.path_data);
+  EXPECT_EQ(data, (std::vector<std::string>{"L 100 140 ", "L 50 150 ", "L 150 50 "}));
+  // A budget that cannot pay for both spaces evaluates nothing and is left as it was.
+  core::WorkBudget short_budget{3};
+  EXPECT_FALSE(shapes::read_custom_geometry_paths(element, 200, 40, short_budget));
+  EXPECT_EQ(short_budget.remaining, 3u);
 }
 
 }  // namespace

@@ -2,10 +2,15 @@
 // and the test timeout catches work that grows with the square of the input.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "package_fixture.hpp"
+#include "vantrel/pptx/limits.hpp"
+#include "vantrel/testsupport/guide_chain_shapes.hpp"
+#include "vantrel/testsupport/log_capture.hpp"
 #include "read_presentation_test_util.hpp"
 
 namespace vantrel::pptx {
@@ -106,6 +111,41 @@ TEST(ReaderHostile, CustomShowOfManyEntries) {
   ASSERT_EQ(p.slides.size(), 1u);
   ASSERT_EQ(p.custom_shows.size(), 1u);
   EXPECT_EQ(p.custom_shows[0].slide_ids.size(), 100'000u);
+}
+
+TEST(ReaderHostile, LongGuideChainsOnManyPaths) {
+  // 20 shapes of 9,998 chained formulas and 1,000 paths each: the paths of a
+  // shape share one evaluation.
+  DeckBuilder shared_sizes;
+  shared_sizes.add_slide(testsupport::guide_chain_shapes({.shapes = 20}));
+  testsupport::LogCapture log;
+  model::Presentation p = load_deck(shared_sizes).presentation;
+  ASSERT_EQ(p.slides.size(), 1u);
+  ASSERT_EQ(p.slides[0]->shapes.size(), 20u);
+  for (const model::Shape& shape : p.slides[0]->shapes) {
+    const auto* custom = std::get_if<model::CustomGeometry>(&shape.geometry);
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(custom->paths.size(), 1'000u);
+  }
+  EXPECT_TRUE(log.messages().empty());
+
+  // With a size of its own for every path each shape needs 1,000
+  // evaluations: what the reading's budget cannot pay keeps its box, with one warning.
+  DeckBuilder own_sizes;
+  own_sizes.add_slide(testsupport::guide_chain_shapes({.shapes = 20, .distinct_sizes = true}));
+  p = load_deck(own_sizes).presentation;
+  ASSERT_EQ(p.slides.size(), 1u);
+  const std::uint64_t per_shape = 9'998 * 1'000;
+  std::uint64_t custom = 0;
+  for (const model::Shape& shape : p.slides[0]->shapes) {
+    if (std::holds_alternative<model::CustomGeometry>(shape.geometry)) {
+      ++custom;
+    } else {
+      EXPECT_EQ(std::get<model::PresetGeometry>(shape.geometry).name, "rect");
+    }
+  }
+  EXPECT_EQ(custom, limits::kGuideEvaluationBudget / per_shape);
+  EXPECT_EQ(log.messages(), std::vector<std::string>{"pptx: custom geometry guide budget spent"});
 }
 
 }  // namespace

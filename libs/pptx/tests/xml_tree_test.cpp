@@ -116,13 +116,14 @@ TEST(XmlTree, ReplacesOrDropsInvalidUtf8) {
   EXPECT_EQ(written(a), "<a\xEF\xBF\xBD b\xEF\xBF\xBD=\"1\">ok<b/>c\xEF\xBF\xBD</a\xEF\xBF\xBD>");
 }
 
-TEST(XmlTree, FailsOnMarkupTheTokenizerRefuses) {
+TEST(XmlTree, FailsOnMarkupTheTokenizerRefusesAndOnlyThere) {
   struct Case {
-    std::string_view xml;
+    std::string xml;
     std::string_view message_start;
   };
   const Case cases[] = {
       {"", "no root element"},
+      {repeat("<a>", limits::kMaxXmlDepth + 1), "document too large or too deeply nested"},
       {"<?xml version=\"1.0\"?><!-- only a comment -->", "no root element"},
       {"text only", "no root element"},
       {"<a>&amp</a>", "\"&\" not closed by \";\""},
@@ -138,6 +139,18 @@ TEST(XmlTree, FailsOnMarkupTheTokenizerRefuses) {
       // an error after the finished root still fails the document
       {"<a/><b", "unclosed start tag"},
       {"<a/>&x", "\"&\" not closed by \";\""},
+      // "<" followed by no name, "/", "!" or "?" is malformed markup, wherever it stands
+      {"<a:t>costs < revenue</a:t>", "malformed markup after \"<\""},
+      {"<a>1<2</a>", "malformed markup after \"<\""},
+      {"<a><>x</a>", "malformed markup after \"<\""},
+      {"<a>-<=</a>", "malformed markup after \"<\""},
+      {"<a/><", "malformed markup after \"<\""},
+      {"< a/>", "malformed markup after \"<\""},
+      // the leniencies stay: unchecked and unmatched end tags, white space after an
+      // end tag's name, "--" in a comment, names starting with "_", ":" or a non-ASCII byte
+      {"<a>x</b></c></a >", "(no error)"},
+      {"<a><!-- a -- b --></a>", "(no error)"},
+      {"<_a><:b/><\xC3\xA9/></_a>", "(no error)"},
   };
   for (const Case& c : cases) EXPECT_TRUE(error_of(c.xml).starts_with(c.message_start)) << c.xml << ": " << error_of(c.xml);
 }

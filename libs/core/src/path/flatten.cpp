@@ -42,40 +42,56 @@ void emit_curve(const PathSeg& seg, std::size_t steps,
   emit_line(sink, seg_end(seg));
 }
 
-}  // namespace
-
-void flatten(const Path& path, double tolerance,
-             const std::function<void(const PathElement&)>& sink) {
+// Walks the path as flattening sees it: moves, lines and closes go to
+// `element`, each curve with its number of lines to `curve`.
+template <class Element, class Curve>
+void walk(const Path& path, double tolerance, Element&& element, Curve&& curve) {
   Point start;
   Point cur;
   for (const PathElement& el : path.elements()) {
     switch (el.verb) {
       case PathVerb::Move:
         start = cur = el.pts[0];
-        sink(el);
+        element(el);
         break;
       case PathVerb::Line:
         cur = el.pts[0];
-        sink(el);
+        element(el);
         break;
       case PathVerb::Quad: {
         const QuadSeg q{cur, el.pts[0], el.pts[1]};
-        emit_curve(q, quad_steps(q, tolerance), sink);
+        curve(PathSeg{q}, quad_steps(q, tolerance));
         cur = q.p2;
         break;
       }
       case PathVerb::Cubic: {
         const CubicSeg c{cur, el.pts[0], el.pts[1], el.pts[2]};
-        emit_curve(c, cubic_steps(c, tolerance), sink);
+        curve(PathSeg{c}, cubic_steps(c, tolerance));
         cur = c.p3;
         break;
       }
       case PathVerb::Close:
         cur = start;
-        sink(el);
+        element(el);
         break;
     }
   }
+}
+
+}  // namespace
+
+void flatten(const Path& path, double tolerance,
+             const std::function<void(const PathElement&)>& sink) {
+  walk(
+      path, tolerance, [&](const PathElement& el) { sink(el); },
+      [&](const PathSeg& seg, std::size_t steps) { emit_curve(seg, steps, sink); });
+}
+
+std::size_t flattened_size(const Path& path, double tolerance) {
+  std::size_t size = 0;
+  walk(
+      path, tolerance, [&](const PathElement&) { ++size; }, [&](const PathSeg&, std::size_t steps) { size += steps; });
+  return size;
 }
 
 }  // namespace vantrel::core

@@ -17,6 +17,13 @@ bool starts_with_ci(std::string_view text, std::string_view word) {
   return text.size() >= word.size() && core::ascii_iequals(text.substr(0, word.size()), word);
 }
 
+// A byte that may begin an element name: an ASCII letter, "_", ":" or any
+// byte of a multi-byte character.
+bool is_name_start(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b == ':' || b >= 0x80;
+}
+
 }  // namespace
 
 void Tokenizer::fail(Token& token, std::string_view what) {
@@ -100,6 +107,9 @@ void Tokenizer::markup(Token& token) {
 
 void Tokenizer::start_tag(Token& token) {
   const std::size_t name_begin = pos_ + 1;
+  // "<" before a space, a digit, ">" or the end of input starts no markup:
+  // text such as "costs < revenue" is not well-formed and is not taken for a tag.
+  if (name_begin >= in_.size() || !is_name_start(in_[name_begin])) return fail(token, "malformed markup after \"<\"");
   std::size_t j = name_begin;
   while (j < in_.size()) {
     const char c = in_[j];

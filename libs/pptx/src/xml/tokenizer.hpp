@@ -2,7 +2,8 @@
 // views into the input and never checks end-tag names, so crossed and
 // unmatched end tags pass; what it refuses (an unclosed tag, comment, CDATA
 // section, processing instruction or document type declaration, a reference
-// without ";", "<!" starting no known markup) ends the document with an error.
+// without ";", "<!" starting no known markup, "<" followed by no name, "/", "!"
+// or "?") ends the document with an error.
 #pragma once
 #include <cstddef>
 #include <string>

@@ -6,7 +6,7 @@
 //  Affine          x' = a*x + c*y + e,  y' = b*x + d*y + f
 //  Path            a list of PathElement; segments() walks it as Line/Quad/Cubic
 //  arcs            append_arc / circle / ellipse give cubics within an accuracy
-//  flatten         move / line / close events within a tolerance
+//  flatten         move / line / close events within a tolerance, and their number
 //  arclen          length of a segment within an accuracy, and its inverse
 //  subsegment      the part of a segment between two parameters
 //  offset_cubic    the curve at a fixed normal distance within a tolerance
@@ -158,6 +158,9 @@ Path circle_path(Point center, double r, double accuracy);
 // line is within `tolerance` of the curve it replaces (a curve gives at most
 // 4096 lines, so a huge one may stray further).
 void flatten(const Path& path, double tolerance, const std::function<void(const PathElement&)>& sink);
+// The number of elements flatten hands its sink for the path, counted
+// without evaluating a curve.
+std::size_t flattened_size(const Path& path, double tolerance);
 
 // The curve at normal distance `d` from the cubic (positive to the left of
 // the direction of travel in y-down space), as cubics within `tolerance`,

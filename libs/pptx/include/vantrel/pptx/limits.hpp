@@ -136,6 +136,8 @@ inline constexpr std::size_t kMaxGuideValues = 10'000;
 inline constexpr double kMaxGuideMagnitude = 1e15;
 // Cubic curves one arcTo becomes.
 inline constexpr int kMaxArcCurves = 16;
+// Guide formulas all custom geometries of one reading may evaluate.
+inline constexpr std::uint64_t kGuideEvaluationBudget = 10'000'000;
 // bmk elements of one media element read.
 inline constexpr std::size_t kMaxMediaBookmarks = 1'000;
 // Paragraphs of one text body read.

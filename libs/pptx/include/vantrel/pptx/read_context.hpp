@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vantrel/core/work_budget.hpp"
 #include "vantrel/model/chart.hpp"
 #include "vantrel/model/comment.hpp"
 #include "vantrel/model/custom_data.hpp"
@@ -94,6 +95,9 @@ struct ReadContext {
   // Table cells the reading may still make, and whether the budget has refused.
   std::uint64_t table_cell_budget = limits::kTableCellBudget;
   bool table_cell_budget_spent = false;
+  // Guide formulas custom geometries may still evaluate, and whether the budget has refused.
+  core::WorkBudget guide_budget{limits::kGuideEvaluationBudget};
+  bool guide_budget_spent = false;
   // Legacy VML drawing parts by part key: VML shape id to the part name of its image.
   std::unordered_map<std::string, std::unordered_map<std::string, std::string>> vml_image_cache;
   std::uint64_t vml_parses = 0;  // VML parts parsed for the cache

@@ -1,5 +1,5 @@
 // Custom geometry: every path of a custGeom becomes a path-data string in
-// the path's own coordinate space, its guides evaluated afresh for that space.
+// the path's own coordinate space, its guides evaluated for that space.
 //
 // The string is a sequence of commands, each a letter and a space followed by
 // its numbers, each number followed by a space: "M x y", "L x y",
@@ -7,7 +7,10 @@
 // decimals and written as integers when whole, else as the shortest decimal
 // text that reads back as the same value; an arc is written as its cubics.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -54,8 +57,10 @@ void append_command(std::string& out, char letter, std::initializer_list<Point> 
   }
 }
 
+// A point coordinate or arc parameter: where a guide value leaves the
+// evaluator, so it is clamped here.
 double coordinate(const GuideValues& guides, const XmlElement& element, std::string_view name) {
-  return guide_value(guides, attr(element, name).value_or("0"));
+  return clamp_guide(guide_value(guides, attr(element, name).value_or("0")));
 }
 
 Point read_point(const GuideValues& guides, const XmlElement& pt) {
@@ -140,6 +145,23 @@ std::string path_data(const XmlElement& path, const GuideValues& guides) {
   return out;
 }
 
+// A coordinate space of the geometry's paths, W x H, and the paths drawn in
+// it with their places in the result.
+struct PathSpace {
+  double width = 0.0;
+  double height = 0.0;
+  std::vector<std::pair<const XmlElement*, std::size_t>> paths;
+};
+
+// The space of that size, added when new. Sizes are compared bit for bit:
+// a side of -0 gives other angles than one of 0.
+PathSpace& space_of(std::vector<PathSpace>& spaces, double width, double height) {
+  const auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+  for (PathSpace& space : spaces)
+    if (same(space.width, width) && same(space.height, height)) return space;
+  return spaces.emplace_back(PathSpace{width, height, {}});
+}
+
 model::PathFillMode read_fill_mode(const XmlElement& path) {
   const auto fill = attr(path, "fill");
   if (!fill) return model::PathFillMode::norm;
@@ -153,13 +175,15 @@ model::PathFillMode read_fill_mode(const XmlElement& path) {
 
 }  // namespace
 
-std::vector<model::GeometryPath> read_custom_geometry_paths(const XmlElement& cust_geom, double width,
-                                                            double height) {
+std::optional<std::vector<model::GeometryPath>> read_custom_geometry_paths(const XmlElement& cust_geom, double width,
+                                                                           double height,
+                                                                           core::WorkBudget& guide_budget) {
   std::vector<model::GeometryPath> paths;
   const XmlElement* path_list = child(cust_geom, "pathLst");
   if (path_list == nullptr) return paths;
   const XmlElement* av_lst = child(cust_geom, "avLst");
   const XmlElement* gd_lst = child(cust_geom, "gdLst");
+  std::vector<PathSpace> spaces;
   for (const XmlElement& path : children_named(*path_list, "path")) {
     if (paths.size() == limits::kMaxCustomGeometryPaths) break;
     model::GeometryPath read;
@@ -176,13 +200,20 @@ std::vector<model::GeometryPath> read_custom_geometry_paths(const XmlElement& cu
       read.width = std::fmax(width, 1.0);
       read.height = std::fmax(height, 1.0);
     }
-    GuideValues guides = builtin_guides(clamp_guide(space_w), clamp_guide(space_h));
-    eval_guide_list(guides, av_lst);
-    eval_guide_list(guides, gd_lst);
-    read.path_data = path_data(path, guides);
+    space_of(spaces, clamp_guide(space_w), clamp_guide(space_h)).paths.push_back({&path, paths.size()});
     read.fill_mode = read_fill_mode(path);
     read.stroke = attr_bool(path, "stroke").value_or(true);
     paths.push_back(std::move(read));
+  }
+  // Paths of one space have the same guide values, so the lists are
+  // evaluated once per space; the whole evaluation is paid for up front.
+  const std::uint64_t formulas = guide_list_length(av_lst) + guide_list_length(gd_lst);
+  if (!guide_budget.try_charge(formulas * spaces.size())) return std::nullopt;
+  for (const PathSpace& space : spaces) {
+    GuideValues guides = builtin_guides(space.width, space.height);
+    eval_guide_list(guides, av_lst);
+    eval_guide_list(guides, gd_lst);
+    for (const auto& [element, index] : space.paths) paths[index].path_data = path_data(*element, guides);
   }
   return paths;
 }

@@ -1,8 +1,12 @@
 // Guide formulas of custom geometries: a fixed table of operators over at
-// most three operands, every value kept within the guide range.
+// most three operands. Guide values are kept as computed (only a non-finite
+// result becomes 0): formulas in a shape's own units multiply lengths, and a
+// product of four EMU lengths lies far beyond the range path numbers are
+// clamped to when they leave the evaluator.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string_view>
 #include <vector>
@@ -83,11 +87,12 @@ double evaluate_formula(std::string_view op, const std::vector<double>& operands
   return 0.0;
 }
 
+double finite_or_zero(double value) { return std::isfinite(value) ? value : 0.0; }
+
 }  // namespace
 
 double clamp_guide(double value) {
-  if (!std::isfinite(value)) return 0.0;
-  return std::clamp(value, -limits::kMaxGuideMagnitude, limits::kMaxGuideMagnitude);
+  return std::clamp(finite_or_zero(value), -limits::kMaxGuideMagnitude, limits::kMaxGuideMagnitude);
 }
 
 GuideValues builtin_guides(double width, double height) {
@@ -112,6 +117,16 @@ double guide_value(const GuideValues& values, std::string_view operand) {
   return number ? clamp_guide(*number) : 0.0;
 }
 
+std::uint64_t guide_list_length(const XmlElement* list) {
+  if (list == nullptr) return 0;
+  std::uint64_t count = 0;
+  for ([[maybe_unused]] const XmlElement& gd : children_named(*list, "gd")) {
+    if (count == limits::kMaxGuidesPerList) break;
+    ++count;
+  }
+  return count;
+}
+
 void eval_guide_list(GuideValues& values, const XmlElement* list) {
   if (list == nullptr) return;
   std::size_t evaluated = 0;
@@ -123,7 +138,7 @@ void eval_guide_list(GuideValues& values, const XmlElement* list) {
     const std::vector<std::string_view> tokens = formula_tokens(*formula);
     std::vector<double> operands;
     for (std::size_t i = 1; i < tokens.size(); ++i) operands.push_back(guide_value(values, tokens[i]));
-    const double value = tokens.empty() ? 0.0 : clamp_guide(evaluate_formula(tokens[0], operands));
+    const double value = tokens.empty() ? 0.0 : finite_or_zero(evaluate_formula(tokens[0], operands));
     if (values.size() >= limits::kMaxGuideValues) continue;
     values.insert_or_assign(std::string(*name), value);
   }

@@ -9,6 +9,7 @@
 
 #include "shape_tree_readers.hpp"
 #include "read/units.hpp"
+#include "vantrel/core/log.hpp"
 #include "vantrel/core/numbers.hpp"
 #include "vantrel/geom/preset.hpp"
 #include "vantrel/pptx/drawingml.hpp"
@@ -118,8 +119,14 @@ void read_shape_properties(ReadContext& ctx, const PartContext& part, model::Sha
     shape.geometry = model::PresetGeometry{name, std::move(adjusts)};
   } else if (const XmlElement* cust_geom = child(sp_pr, "custGeom")) {
     const auto [width, height] = custom_geometry_space(shape);
-    auto paths = read_custom_geometry_paths(*cust_geom, width, height);
-    if (!paths.empty()) shape.geometry = model::CustomGeometry{std::move(paths)};
+    auto paths = read_custom_geometry_paths(*cust_geom, width, height, ctx.guide_budget);
+    if (!paths) {
+      // Past the budget the geometry is one the shape cannot use: it keeps its box.
+      if (!ctx.guide_budget_spent) core::warn(kShapesLogTarget, "pptx: custom geometry guide budget spent");
+      ctx.guide_budget_spent = true;
+    } else if (!paths->empty()) {
+      shape.geometry = model::CustomGeometry{std::move(*paths)};
+    }
   }
   shape.fill = read_fill(ctx, part, sp_pr);
   if (const XmlElement* ln = child(sp_pr, "ln")) shape.line = read_line(ctx, part, *ln);

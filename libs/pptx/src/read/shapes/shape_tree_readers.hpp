@@ -44,9 +44,12 @@ std::optional<model::ShapeStyle> read_optional_style(const XmlElement& element);
 void mark_placeholder_without_geometry(model::Shape& shape, const XmlElement* sp_pr);
 
 // The paths of a custGeom; width and height are the shape's size in the
-// file's units, used by paths that state no size of their own.
-std::vector<model::GeometryPath> read_custom_geometry_paths(const XmlElement& cust_geom, double width,
-                                                            double height);
+// file's units, used by paths that state no size of their own. The guide
+// formulas are evaluated once for each distinct path space, all of them
+// charged to `guide_budget` first; none when it cannot pay.
+std::optional<std::vector<model::GeometryPath>> read_custom_geometry_paths(const XmlElement& cust_geom, double width,
+                                                                           double height,
+                                                                           core::WorkBudget& guide_budget);
 
 // ---- Other kinds ----
 

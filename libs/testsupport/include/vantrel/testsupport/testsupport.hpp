@@ -11,12 +11,14 @@
 //  corpus_index.hpp       read_corpus_index: the decks of the shared corpus and their tags
 //  allocation_counter.hpp allocations_so_far: the program's allocations, for tests that show none
 //  xml_indent.hpp         indent_xml: markup pretty-printed, white space between its elements
+//  guide_chain_shapes.hpp guide_chain_shapes: custom geometries of long guide chains
 #pragma once
 #include "vantrel/testsupport/allocation_counter.hpp"
 #include "vantrel/testsupport/corpus_index.hpp"
 #include "vantrel/testsupport/deck_builder.hpp"
 #include "vantrel/testsupport/emf_plus_writer.hpp"
 #include "vantrel/testsupport/font_db_builder.hpp"
+#include "vantrel/testsupport/guide_chain_shapes.hpp"
 #include "vantrel/testsupport/log_capture.hpp"
 #include "vantrel/testsupport/metafile_writer.hpp"
 #include "vantrel/testsupport/text_body_builder.hpp"
