@@ -129,13 +129,13 @@ TEST(ReaderHostile, LongGuideChainsOnManyPaths) {
   }
   EXPECT_TRUE(log.messages().empty());
 
-  // With a size of its own for every path each shape needs 1,000
+  // With a size of its own for each of 100 paths a shape needs 100
   // evaluations: what the reading's budget cannot pay keeps its box, with one warning.
   DeckBuilder own_sizes;
-  own_sizes.add_slide(testsupport::guide_chain_shapes({.shapes = 20, .distinct_sizes = true}));
+  own_sizes.add_slide(testsupport::guide_chain_shapes({.shapes = 20, .paths = 100, .distinct_sizes = true}));
   p = load_deck(own_sizes).presentation;
   ASSERT_EQ(p.slides.size(), 1u);
-  const std::uint64_t per_shape = 9'998 * 1'000;
+  const std::uint64_t per_shape = 9'998 * 100;
   std::uint64_t custom = 0;
   for (const model::Shape& shape : p.slides[0]->shapes) {
     if (std::holds_alternative<model::CustomGeometry>(shape.geometry)) {
@@ -144,6 +144,7 @@ TEST(ReaderHostile, LongGuideChainsOnManyPaths) {
       EXPECT_EQ(std::get<model::PresetGeometry>(shape.geometry).name, "rect");
     }
   }
+  EXPECT_GT(custom, 0u);
   EXPECT_EQ(custom, limits::kGuideEvaluationBudget / per_shape);
   EXPECT_EQ(log.messages(), std::vector<std::string>{"pptx: custom geometry guide budget spent"});
 }

@@ -137,7 +137,7 @@ inline constexpr double kMaxGuideMagnitude = 1e15;
 // Cubic curves one arcTo becomes.
 inline constexpr int kMaxArcCurves = 16;
 // Guide formulas all custom geometries of one reading may evaluate.
-inline constexpr std::uint64_t kGuideEvaluationBudget = 10'000'000;
+inline constexpr std::uint64_t kGuideEvaluationBudget = 2'000'000;
 // bmk elements of one media element read.
 inline constexpr std::size_t kMaxMediaBookmarks = 1'000;
 // Paragraphs of one text body read.
