@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@ using testsupport::first_layout_context;
 using testsupport::first_master_context;
 using testsupport::first_slide_context;
 using testsupport::placeholder_shape;
+using testsupport::shape_with_id;
 using testsupport::SlideSetup;
 using testsupport::solid_rgb;
 using testsupport::style_refs;
@@ -168,6 +171,61 @@ TEST(PlaceholderChain, LayoutByIndexTypeAndClassThenMasterByTypeMap) {
   EXPECT_EQ(master_level.layout_placeholder, nullptr);
   EXPECT_EQ(master_level.master_placeholder, nullptr);
   EXPECT_EQ(placeholder_chain(slide, Shape{}).layout_placeholder, nullptr);
+}
+
+// Layout and master lists where several placeholders match at each step of
+// the search: the first in list order wins, through the index kept with the
+// lists and through one built on the spot for lists kept without one.
+TEST(PlaceholderChain, FirstMatchInListOrderWithOrWithoutAKeptIndex) {
+  using T = PlaceholderType;
+  SlideSetup setup;
+  setup.layout_shapes = {shape_with_id(20, "layout picture"),
+                         placeholder_shape(T::body, 2, "layout body 2"),
+                         placeholder_shape(T::obj, 2, "layout obj 2"),
+                         placeholder_shape(T::title, 2, "layout title 2"),
+                         placeholder_shape(T::pic, 5, "layout pic 5"),
+                         placeholder_shape(T::pic, 6, "layout pic 6"),
+                         placeholder_shape(T::ftr, 2, "layout footer 2"),
+                         placeholder_shape(T::ftr, 0, "layout footer 0")};
+  setup.master_shapes = {placeholder_shape(T::dt, 0, "master date"), placeholder_shape(T::body, 4, "master body"),
+                         placeholder_shape(T::body, 1, "master body again"),
+                         placeholder_shape(T::title, 0, "master title"),
+                         placeholder_shape(T::title, 0, "master title again")};
+  const Presentation indexed = build_presentation(setup);
+  Presentation unindexed = build_presentation(setup);
+  auto master = std::make_shared<SlideMaster>(*unindexed.masters.at(0));
+  master->placeholders = {};
+  master->layouts.at(0).placeholders = {};
+  unindexed.masters.at(0) = master;
+
+  struct Case {
+    T type;
+    std::uint32_t index;
+    const char* layout;
+    const char* master;
+  };
+  const Case cases[] = {
+      {T::obj, 2, "layout body 2", "master body"},        // same index and class: the first of them
+      {T::ctrTitle, 2, "layout title 2", "master title"},  // same index, the title class
+      {T::ftr, 2, "layout footer 2", nullptr},             // same index, the footer's own class
+      {T::pic, 9, "layout pic 5", "master body"},          // no such index: the first of the type
+      {T::obj, 0, "layout obj 2", "master body"},          // no index: the first of the type
+      {T::chart, 0, "layout body 2", "master body"},       // no such type: the first of the class
+      {T::dt, 2, nullptr, "master date"},                  // nothing on the layout
+      {T::sldNum, 0, nullptr, nullptr},
+  };
+  for (const Presentation* presentation : std::array<const Presentation*, 2>{&indexed, &unindexed}) {
+    const StyleContext slide = first_slide_context(*presentation);
+    for (const Case& c : cases) {
+      const PlaceholderChain chain = placeholder_chain(slide, placeholder_shape(c.type, c.index));
+      auto name = [](const Shape* s) { return s ? s->name : std::string("none"); };
+      EXPECT_EQ(name(chain.layout_placeholder), c.layout ? c.layout : "none") << static_cast<int>(c.type);
+      EXPECT_EQ(name(chain.master_placeholder), c.master ? c.master : "none") << static_cast<int>(c.type);
+    }
+    const PlaceholderChain layout_level =
+        placeholder_chain(first_layout_context(*presentation), placeholder_shape(T::subTitle, 0));
+    EXPECT_EQ(layout_level.master_placeholder->name, "master body");
+  }
 }
 
 // A slide body placeholder over a layout body placeholder and a master body

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "read_presentation_test_util.hpp"
 #include "shape_tree_test_util.hpp"
+#include "vantrel/testsupport/log_capture.hpp"
 
 namespace vantrel::pptx {
 namespace {
@@ -226,6 +229,85 @@ TEST(Paragraphs, EmptyParagraphsShareTheDefaultProperties) {
     ASSERT_TRUE(p.runs.empty());
     ASSERT_EQ(p.level, 0u);
   }
+}
+
+// Numbered paragraphs whose levels go round, in two text boxes on two
+// slides: each level's properties and the runs' properties are one copy for
+// the whole reading.
+TEST(Paragraphs, PropertiesAlikeShareOneCopyOverTheReading) {
+  std::string paragraphs;
+  for (int i = 0; i < 18; ++i)
+    paragraphs += "<a:p><a:pPr lvl=\"" + std::to_string(i % 3) +
+                  "\"><a:buAutoNum type=\"romanUcPeriod\" startAt=\"32767\"/></a:pPr>"
+                  "<a:r><a:rPr lang=\"en-US\" b=\"1\"/><a:t>Item</a:t></a:r></a:p>";
+  const std::string box = R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Text"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
+                          R"(<p:spPr/><p:txBody><a:bodyPr/>)" + paragraphs + "</p:txBody></p:sp>";
+  testsupport::DeckBuilder deck;
+  deck.add_slide(box).add_slide(box);
+  const LoadedPresentation loaded = load_deck(deck);
+  ASSERT_EQ(loaded.presentation.slides.size(), 2u);
+  std::vector<const model::Paragraph*> read;
+  for (const auto& slide : loaded.presentation.slides)
+    for (const model::Paragraph& p : slide->shapes.at(0).text->paragraphs) read.push_back(&p);
+  ASSERT_EQ(read.size(), 36u);
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    const model::Paragraph& p = *read[i];
+    EXPECT_EQ(p.level, i % 3);
+    EXPECT_EQ(p.properties->bullet, (model::Bullet{model::AutoNumber{"romanUcPeriod", 32767}}));
+    EXPECT_TRUE(p.properties.shares_with(read[i % 3]->properties)) << i;
+    ASSERT_EQ(p.runs.size(), 1u);
+    EXPECT_EQ(p.runs[0].properties->bold, true);
+    EXPECT_TRUE(p.runs[0].properties.shares_with(read[0]->runs[0].properties)) << i;
+  }
+}
+
+// The same properties element in two slides whose relationships give its
+// link different targets: each slide keeps its own link.
+TEST(Paragraphs, PropertiesAlikeInTheFileButNotInValueStayApart) {
+  const std::string box =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Text"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr/>)"
+      R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr><a:hlinkClick r:id="rId2"/></a:rPr><a:t>link</a:t></a:r></a:p>)"
+      R"(</p:txBody></p:sp>)";
+  testsupport::DeckBuilder deck;
+  deck.add_slide(box, {{"rId2", "hyperlink", "https://one.example/", true}});
+  deck.add_slide(box, {{"rId2", "hyperlink", "https://two.example/", true}});
+  const LoadedPresentation loaded = load_deck(deck);
+  ASSERT_EQ(loaded.presentation.slides.size(), 2u);
+  const auto link_of = [&](std::size_t slide) {
+    return loaded.presentation.slides[slide]->shapes.at(0).text->paragraphs.at(0).runs.at(0).properties;
+  };
+  ASSERT_TRUE(link_of(0)->hyperlink_click && link_of(1)->hyperlink_click);
+  EXPECT_NE(link_of(0), link_of(1));
+}
+
+// A reading whose text budget runs out part-way: the paragraphs read before
+// keep their runs, every later one in any body is empty, and the reading
+// warns once.
+TEST(Paragraphs, TextBudgetReadsLaterParagraphsEmpty) {
+  ShapeDeck deck;
+  std::string paragraphs;
+  for (int i = 0; i < 10; ++i)
+    paragraphs += "<a:p><a:pPr algn=\"ctr\"/><a:r><a:rPr sz=\"" + std::to_string(1000 + i) +
+                  "\"/><a:t>paragraph</a:t></a:r></a:p>";
+  const model::TextBody first = body_of(deck, "<a:bodyPr/><a:p><a:r><a:t>paragraph</a:t></a:r></a:p>");
+  const std::uint64_t one_plain_paragraph = limits::kTextReadingBudget - deck.ctx().text_budget;
+  EXPECT_GE(one_plain_paragraph, sizeof(model::Paragraph) + sizeof(model::TextRun) + 9);
+  EXPECT_LT(one_plain_paragraph, 1'000u);
+  EXPECT_EQ(first.paragraphs.at(0).runs.size(), 1u);
+
+  // Room for a few paragraphs whose run properties each need a copy of their own.
+  deck.ctx().text_budget = 3 * sizeof(model::RunProperties);
+  testsupport::LogCapture log;
+  const model::TextBody cut = body_of(deck, "<a:bodyPr/>" + paragraphs);
+  ASSERT_EQ(cut.paragraphs.size(), 10u);
+  std::size_t kept = 0;
+  while (kept < cut.paragraphs.size() && !cut.paragraphs[kept].runs.empty()) ++kept;
+  EXPECT_GE(kept, 1u);
+  EXPECT_LE(kept, 3u);
+  for (std::size_t i = kept; i < cut.paragraphs.size(); ++i) EXPECT_EQ(cut.paragraphs[i], model::Paragraph{}) << i;
+  const model::TextBody later = body_of(deck, "<a:bodyPr/><a:p><a:r><a:t>more</a:t></a:r></a:p>");
+  EXPECT_EQ(later.paragraphs.at(0), model::Paragraph{});
+  EXPECT_EQ(log.messages(), std::vector<std::string>{"pptx: text budget spent; further paragraphs read empty"});
 }
 
 TEST(Paragraphs, RepeatedPropertiesShareOneCopyAndKeepTheirValues) {

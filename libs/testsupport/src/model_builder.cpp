@@ -11,6 +11,7 @@ model::Presentation build_presentation(SlideSetup setup) {
   layout.name = "Test Layout";
   layout.id = TEST_LAYOUT_ID;
   layout.shapes = std::move(setup.layout_shapes);
+  layout.placeholders = model::index_placeholders(layout.shapes);
   layout.color_map_override = std::move(setup.layout_color_map);
   layout.background = std::move(setup.layout_background);
 
@@ -19,6 +20,7 @@ model::Presentation build_presentation(SlideSetup setup) {
   master.theme = std::move(setup.theme);
   master.id = TEST_MASTER_ID;
   master.shapes = std::move(setup.master_shapes);
+  master.placeholders = model::index_placeholders(master.shapes);
   master.color_map = std::move(setup.master_color_map);
   master.background = std::move(setup.master_background);
   master.layouts.push_back(std::move(layout));

@@ -156,6 +156,7 @@ SlideLayout default_layout(const LayoutEntry& entry, std::uint32_t& counter, Sli
   layout.shapes = layout_shapes(entry.type, counter, scale);
   for (Shape& footer : footer_placeholder_shapes(counter, scale))
     layout.shapes.push_back(std::move(footer));
+  layout.placeholders = index_placeholders(layout.shapes);
   layout.id = ++counter;
   layout.show_master_shapes = true;
   layout.preserve = true;
@@ -179,6 +180,7 @@ std::pair<SlideMaster, std::uint32_t> default_slide_master(double width, double 
   master.shapes.push_back(std::move(body));
   for (Shape& footer : footer_placeholder_shapes(counter, scale))
     master.shapes.push_back(std::move(footer));
+  master.placeholders = index_placeholders(master.shapes);
   master.background = background::Reference{scheme_color(SchemeColor::bg1), 1001};
   MasterTextStyles styles = default_master_text_styles();
   master.title_style = std::move(styles.title_style);

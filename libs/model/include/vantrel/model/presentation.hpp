@@ -18,6 +18,7 @@
 #include "vantrel/model/drawing.hpp"
 #include "vantrel/model/limits.hpp"
 #include "vantrel/model/media.hpp"
+#include "vantrel/model/placeholder_index.hpp"
 #include "vantrel/model/shape.hpp"
 #include "vantrel/model/show.hpp"
 #include "vantrel/model/smartart.hpp"
@@ -70,6 +71,7 @@ struct MasterTextStyles {
 struct SlideLayout {
   std::string name;
   std::vector<Shape> shapes;
+  PlaceholderIndex placeholders;  // over shapes, see index_placeholders
   std::optional<Background> background;
   std::optional<ColorMap> color_map_override;
   std::optional<std::string> extension_xml;
@@ -84,6 +86,7 @@ struct SlideMaster {
   std::string name;
   Theme theme;
   std::vector<Shape> shapes;
+  PlaceholderIndex placeholders;  // over shapes, see index_placeholders
   std::optional<Background> background;
   ListStyle title_style;
   ListStyle body_style;  // a notes master keeps its notesStyle here

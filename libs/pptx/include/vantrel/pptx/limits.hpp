@@ -144,6 +144,14 @@ inline constexpr std::size_t kMaxMediaBookmarks = 1'000;
 inline constexpr std::size_t kMaxParagraphsPerBody = 100'000;
 // Runs of one paragraph (text, breaks, fields and math zones together).
 inline constexpr std::size_t kMaxRunsPerParagraph = 10'000;
+// Bytes of paragraphs, runs, their texts and unshared property records that
+// all text bodies of one reading may keep; later paragraphs are read empty.
+inline constexpr std::uint64_t kTextReadingBudget = 1'073'741'824;
+// Bytes each property record kept as a copy of its own is charged beyond its size.
+inline constexpr std::uint64_t kTextRecordOverheadBytes = 64;
+// Kept property records with the same source hash compared with a new one
+// before it is kept as a copy of its own.
+inline constexpr std::size_t kMaxSharedPropertyCandidates = 8;
 // Text columns of one body; more are taken as this many.
 inline constexpr std::int64_t kMaxTextColumns = 16;
 // gd elements of one text warp's avLst looked at.

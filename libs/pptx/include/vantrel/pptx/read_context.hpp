@@ -61,6 +61,9 @@ struct ChartReadingBudgets {
 // Comment authors by id; defined by the comments reader.
 struct CommentAuthorMap;
 
+// Paragraph and run properties kept once each; defined by the paragraph reader.
+struct TextPropertyPool;
+
 // A comments part read once for the reading: its format and its comments,
 // shared by every slide that names it.
 struct CommentsPartEntry {
@@ -118,6 +121,12 @@ struct ReadContext {
   // Texts of diagram layout, quick-style and colours parts by part key; none
   // for a part that is missing, too large or not UTF-8.
   std::unordered_map<std::string, std::optional<model::SharedRecord<std::string>>> diagram_part_texts;
+  // Text: the one copy of each paragraph and run properties record read, the
+  // bytes of paragraphs and runs the reading may still keep, and whether
+  // that budget has refused.
+  std::shared_ptr<TextPropertyPool> text_properties;
+  std::uint64_t text_budget = limits::kTextReadingBudget;
+  bool text_budget_spent = false;
 };
 
 // The part's first relationship with exactly that id, through its index.

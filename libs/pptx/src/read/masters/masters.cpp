@@ -65,6 +65,7 @@ model::SlideLayout read_layout(ReadContext& ctx, std::string_view name, const Xm
     layout.name = std::string(attr(*c_sld, "name").value_or(""));
     layout.background = read_background(ctx, part, *c_sld);
     layout.shapes = read_csld_shapes(ctx, part, *c_sld);
+    layout.placeholders = model::index_placeholders(layout.shapes);
   }
   if (const XmlElement* override_map = child_path(root, {"clrMapOvr", "overrideClrMapping"}))
     layout.color_map_override = collect_attribute_pairs(override_map->attributes);
@@ -111,6 +112,7 @@ std::optional<model::SlideMaster> read_master(ReadContext& ctx, const ParsedPart
     master.name = std::string(attr(*c_sld, "name").value_or(""));
     master.background = read_background(ctx, part, *c_sld);
     master.shapes = read_csld_shapes(ctx, part, *c_sld);
+    master.placeholders = model::index_placeholders(master.shapes);
   }
   if (master.name.empty()) master.name = master.theme.name;
   read_text_styles(ctx, part, *root, master);

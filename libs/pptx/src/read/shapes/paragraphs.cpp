@@ -1,7 +1,8 @@
 // Paragraphs (p) and their runs: text runs split at line breaks, breaks,
 // fields and math zones (one piece per math run), at most
 // kMaxRunsPerParagraph of them. The pieces of a run split at its line breaks
-// share one copy of its properties.
+// share one copy of its properties, and properties alike share one copy over
+// the reading.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "shape_tree_readers.hpp"
+#include "shared_text_properties.hpp"
 #include "vantrel/pptx/drawingml.hpp"
 #include "vantrel/pptx/limits.hpp"
 
@@ -20,18 +22,10 @@ bool is_line_break_char(char c) { return c == '\n' || c == '\v'; }
 
 bool has_room(const model::Paragraph& paragraph) { return paragraph.runs.size() < limits::kMaxRunsPerParagraph; }
 
-// Properties left at their defaults keep the one shared default copy.
-template <class T>
-model::SharedRecord<T> shared_unless_default(T properties) {
-  const model::SharedRecord<T> unset;
-  if (properties == *unset) return unset;
-  return properties;
-}
-
 model::RunPropertiesHandle run_properties_of(ReadContext& ctx, const PartContext& part, const XmlElement& run) {
   const XmlElement* r_pr = child(run, "rPr");
   if (r_pr == nullptr) return {};
-  return shared_unless_default(read_run_properties(ctx, part, *r_pr));
+  return share_run_properties(ctx, part, *r_pr, read_run_properties(ctx, part, *r_pr));
 }
 
 std::string text_of_first_t(const XmlElement& run) {
@@ -136,10 +130,10 @@ void read_paragraph_child(ReadContext& ctx, const PartContext& part, model::Para
     ParagraphPropertiesRead read = read_paragraph_properties(ctx, part, element);
     read.properties.default_run =
         read.default_run ? std::move(*read.default_run) : paragraph.properties->default_run;
-    paragraph.properties = shared_unless_default(std::move(read.properties));
+    paragraph.properties = share_paragraph_properties(ctx, part, element, std::move(read.properties));
     paragraph.level = read.level.value_or(0);
   } else if (name == "endParaRPr") {
-    paragraph.end_properties = shared_unless_default(read_run_properties(ctx, part, element));
+    paragraph.end_properties = share_run_properties(ctx, part, element, read_run_properties(ctx, part, element));
   } else if (name == "br") {
     if (has_room(paragraph)) paragraph.runs.push_back({run_properties_of(ctx, part, element), model::run_kind::Break{}, {}});
   } else if (name == "fld") {

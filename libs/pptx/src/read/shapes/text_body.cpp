@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shape_tree_readers.hpp"
+#include "shared_text_properties.hpp"
 #include "read/units.hpp"
 #include "vantrel/core/numbers.hpp"
 #include "vantrel/geom/text_warp.hpp"
@@ -96,20 +97,17 @@ model::BodyProperties read_body_properties(const XmlElement& body_pr) {
   return body;
 }
 
-// A paragraph whose properties repeat those of the paragraph before it
-// shares that paragraph's copies.
-void share_repeated_properties(model::Paragraph& paragraph, const model::Paragraph& previous) {
-  if (paragraph.properties == previous.properties) paragraph.properties = previous.properties;
-  if (paragraph.end_properties == previous.end_properties) paragraph.end_properties = previous.end_properties;
-}
-
+// Paragraphs past the reading's text budget are kept empty.
 std::vector<model::Paragraph> collect_paragraphs(ReadContext& ctx, const PartContext& part, const XmlElement& body) {
   std::vector<model::Paragraph> paragraphs;
   for (const XmlElement& p : children_named(body, "p")) {
     if (paragraphs.size() == limits::kMaxParagraphsPerBody) break;
-    model::Paragraph paragraph = shapes::read_paragraph(ctx, part, p);
-    if (!paragraphs.empty()) share_repeated_properties(paragraph, paragraphs.back());
-    paragraphs.push_back(std::move(paragraph));
+    if (!shapes::text_budget_has_room(ctx)) {
+      paragraphs.emplace_back();
+      continue;
+    }
+    paragraphs.push_back(shapes::read_paragraph(ctx, part, p));
+    shapes::charge_paragraph(ctx, paragraphs.back());
   }
   return paragraphs;
 }
