@@ -30,27 +30,29 @@ std::uint64_t mix(std::uint64_t seed, std::uint64_t value) {
 
 std::uint64_t hash_text(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
-// Names, attributes and texts of the element and everything below it, in
-// document order, with each element's child count closing it.
-void hash_element(const XmlElement& element, std::uint64_t& hash, std::size_t depth) {
-  hash = mix(hash, hash_text(element.name.view()));
+// The element's attributes and everything below it (names, attributes and
+// texts in document order, each element closed by its child count), but not
+// its own name, so that an endParaRPr and an rPr alike share their copy.
+void hash_contents(const XmlElement& element, std::uint64_t& hash, std::size_t depth) {
   for (const XmlAttribute& attribute : element.attributes) {
     hash = mix(hash, hash_text(attribute.name.view()));
     hash = mix(hash, hash_text(attribute.value.view()));
   }
   if (depth >= limits::kMaxXmlDepth) return;
   for (const XmlNode& node : element.children) {
-    if (const auto* c = std::get_if<XmlElement>(&node))
-      hash_element(*c, hash, depth + 1);
-    else
+    if (const auto* c = std::get_if<XmlElement>(&node)) {
+      hash = mix(hash, hash_text(c->name.view()));
+      hash_contents(*c, hash, depth + 1);
+    } else {
       hash = mix(hash, hash_text(std::get<std::string>(node)));
+    }
   }
   hash = mix(hash, element.children.size());
 }
 
 std::uint64_t source_hash(const PartContext& part, const XmlElement& source) {
   std::uint64_t hash = hash_text(part.part_name);
-  hash_element(source, hash, 0);
+  hash_contents(source, hash, 0);
   return hash;
 }
 
