@@ -25,7 +25,7 @@ bool has_room(const model::Paragraph& paragraph) { return paragraph.runs.size() 
 model::RunPropertiesHandle run_properties_of(ReadContext& ctx, const PartContext& part, const XmlElement& run) {
   const XmlElement* r_pr = child(run, "rPr");
   if (r_pr == nullptr) return {};
-  return share_run_properties(ctx, part, *r_pr, read_run_properties(ctx, part, *r_pr));
+  return share_run_properties(ctx, *r_pr, read_run_properties(ctx, part, *r_pr));
 }
 
 std::string text_of_first_t(const XmlElement& run) {
@@ -130,10 +130,10 @@ void read_paragraph_child(ReadContext& ctx, const PartContext& part, model::Para
     ParagraphPropertiesRead read = read_paragraph_properties(ctx, part, element);
     read.properties.default_run =
         read.default_run ? std::move(*read.default_run) : paragraph.properties->default_run;
-    paragraph.properties = share_paragraph_properties(ctx, part, element, std::move(read.properties));
+    paragraph.properties = share_paragraph_properties(ctx, element, std::move(read.properties));
     paragraph.level = read.level.value_or(0);
   } else if (name == "endParaRPr") {
-    paragraph.end_properties = share_run_properties(ctx, part, element, read_run_properties(ctx, part, element));
+    paragraph.end_properties = share_run_properties(ctx, element, read_run_properties(ctx, part, element));
   } else if (name == "br") {
     if (has_room(paragraph)) paragraph.runs.push_back({run_properties_of(ctx, part, element), model::run_kind::Break{}, {}});
   } else if (name == "fld") {

@@ -50,8 +50,8 @@ void hash_contents(const XmlElement& element, std::uint64_t& hash, std::size_t d
   hash = mix(hash, element.children.size());
 }
 
-std::uint64_t source_hash(const PartContext& part, const XmlElement& source) {
-  std::uint64_t hash = hash_text(part.part_name);
+std::uint64_t source_hash(const XmlElement& source) {
+  std::uint64_t hash = 0;
   hash_contents(source, hash, 0);
   return hash;
 }
@@ -88,15 +88,14 @@ std::uint64_t run_text_bytes(const model::TextRun& run) {
 
 }  // namespace
 
-model::RunPropertiesHandle share_run_properties(ReadContext& ctx, const PartContext& part, const XmlElement& source,
+model::RunPropertiesHandle share_run_properties(ReadContext& ctx, const XmlElement& source,
                                                 model::RunProperties properties) {
-  return share(ctx, pool_of(ctx).runs, source_hash(part, source), std::move(properties));
+  return share(ctx, pool_of(ctx).runs, source_hash(source), std::move(properties));
 }
 
-model::ParagraphPropertiesHandle share_paragraph_properties(ReadContext& ctx, const PartContext& part,
-                                                            const XmlElement& source,
+model::ParagraphPropertiesHandle share_paragraph_properties(ReadContext& ctx, const XmlElement& source,
                                                             model::ParagraphProperties properties) {
-  return share(ctx, pool_of(ctx).paragraphs, source_hash(part, source), std::move(properties));
+  return share(ctx, pool_of(ctx).paragraphs, source_hash(source), std::move(properties));
 }
 
 bool text_budget_has_room(ReadContext& ctx) {

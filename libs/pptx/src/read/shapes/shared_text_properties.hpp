@@ -4,8 +4,8 @@
 // Identical properties read anywhere in one reading share one copy, so that
 // a body of many paragraphs or runs alike costs little more than their
 // count. A record is looked up by a hash of the element it was read from and
-// of the part that holds it (whose relationships the element may name), and
-// shared only with a record equal to it.
+// shared only with a record equal to it: the same element in parts whose
+// relationships give it different targets keeps apart.
 //
 // The budget is in bytes of paragraphs, runs, their texts and the property
 // copies that could not be shared; once it is spent further paragraphs are
@@ -22,10 +22,9 @@ namespace vantrel::pptx::shapes {
 // The reading's copy of properties read from `source`: the default handle
 // when every field is unset, else an equal copy kept earlier in the reading,
 // else a new copy, charged to the text budget.
-model::RunPropertiesHandle share_run_properties(ReadContext& ctx, const PartContext& part, const XmlElement& source,
+model::RunPropertiesHandle share_run_properties(ReadContext& ctx, const XmlElement& source,
                                                 model::RunProperties properties);
-model::ParagraphPropertiesHandle share_paragraph_properties(ReadContext& ctx, const PartContext& part,
-                                                            const XmlElement& source,
+model::ParagraphPropertiesHandle share_paragraph_properties(ReadContext& ctx, const XmlElement& source,
                                                             model::ParagraphProperties properties);
 
 // Whether the text budget still has room; the first refusal warns.
