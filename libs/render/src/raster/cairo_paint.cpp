@@ -161,6 +161,7 @@ cairo_surface_t* ImageSurfaceCache::surface_for(const std::shared_ptr<const Pixm
     }
   }
   cairo_surface_mark_dirty(surface);
+  converted_pixels_ += out_w * out_h;
   const std::size_t bytes = stride * static_cast<std::size_t>(out_h);
   while (!entries_.empty() &&
          (entries_.size() == IMAGE_SURFACE_CACHE_ENTRIES || bytes_ + bytes > IMAGE_SURFACE_CACHE_BYTES)) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,6 +26,8 @@ class ImageSurfaceCache {
   // doubled with a mirrored copy along each axis that asks for it; null when
   // the pixmap is not a drawable image.
   cairo_surface_t* surface_for(const std::shared_ptr<const Pixmap>& pixmap, bool mirror_x, bool mirror_y);
+  // Pixels converted to make surfaces so far; only ever increased.
+  std::uint64_t converted_pixels() const { return converted_pixels_; }
 
  private:
   struct Entry {
@@ -35,6 +38,7 @@ class ImageSurfaceCache {
   };
   std::vector<Entry> entries_;  // most recently used first
   std::size_t bytes_ = 0;       // pixel bytes of the entries' surfaces
+  std::uint64_t converted_pixels_ = 0;
 };
 
 // A strip of paint space, [lo, hi) along one axis and unbounded along the

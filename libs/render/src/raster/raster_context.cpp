@@ -16,17 +16,21 @@
 #include "blur.hpp"
 #include "cairo_paint.hpp"
 #include "device_path.hpp"
+#include "drawing_cost.hpp"
 #include "glyph_masks.hpp"
 #include "slide_buffers.hpp"
 #include "unpremultiply.hpp"
 #include "vantrel/core/fault.hpp"
 #include "vantrel/core/format.hpp"
+#include "vantrel/core/numbers.hpp"
+#include "vantrel/core/work_budget.hpp"
 #include "vantrel/render/limits.hpp"
 
 namespace vantrel::render {
 namespace {
 
 using raster::append_path;
+using raster::box_area;
 using raster::cairo_fill_rule;
 using raster::device_bounds;
 using raster::DeviceBox;
@@ -176,29 +180,18 @@ void add_cap_shapes(cairo_t* cr, const core::Path& path, LineCap start_cap, Line
   flush();
 }
 
-// Sum of the control-polygon lengths in device pixels: at least the length
-// of the drawn curves.
-double device_length_bound(const core::Path& path, const core::Affine& t) {
-  double total = 0;
-  core::Point current{};
-  for (const core::PathElement& e : path.elements()) {
-    for (std::size_t i = 0; i < point_count(e.verb); ++i) {
-      const core::Point p = t.apply(e.pts[i]);
-      if (e.verb != core::PathVerb::Move) total += core::distance(current, p);
-      current = p;
-    }
-  }
-  return total;
-}
-
-// The dash pattern to hand to cairo: empty for a solid line. None when the
-// pattern is broken (a length that is negative or not finite, an offset that
-// is not finite, nothing but zeros), which draws nothing. A pattern finer
-// than the rasterizer can show, or one that would cut the path into too many
-// dashes, is drawn solid.
-std::optional<std::vector<double>> usable_dashes(const StrokeSettings& s, const core::Path& path,
-                                                 const core::Affine& t) {
-  if (s.dashes.empty()) return std::vector<double>{};
+// The dash pattern to hand to cairo (empty for a solid line) and the periods
+// it draws along a path of `device_length` pixels. None when the pattern is
+// broken (a length that is negative or not finite, an offset that is not
+// finite, nothing but zeros), which draws nothing. A pattern finer than the
+// rasterizer can show, or one that would cut the path into too many dashes,
+// is drawn solid.
+struct UsableDashes {
+  std::vector<double> dashes;
+  double periods = 0;
+};
+std::optional<UsableDashes> usable_dashes(const StrokeSettings& s, double device_length, const core::Affine& t) {
+  if (s.dashes.empty()) return UsableDashes{};
   double period = 0;
   for (double d : s.dashes) {
     if (!std::isfinite(d) || d < 0) return std::nullopt;
@@ -207,9 +200,9 @@ std::optional<std::vector<double>> usable_dashes(const StrokeSettings& s, const 
   if (!std::isfinite(s.dash_offset) || !(period > 0) || !std::isfinite(period)) return std::nullopt;
   if (s.dashes.size() % 2 == 1) period *= 2;
   const double device_period = period * std::sqrt(std::fabs(t.determinant()));
-  if (device_period < MIN_DASH_PERIOD_PIXELS || device_length_bound(path, t) / device_period > MAX_DASHES_PER_STROKE)
-    return std::vector<double>{};
-  return s.dashes;
+  const double periods = device_length / device_period;
+  if (device_period < MIN_DASH_PERIOD_PIXELS || periods > MAX_DASHES_PER_STROKE) return UsableDashes{};
+  return UsableDashes{s.dashes, periods};
 }
 
 struct Layer {
@@ -250,6 +243,11 @@ struct RasterContext::Impl {
   std::vector<Layer> layers;
   DeviceBox canvas_ink;
   RasterObserver* observer = nullptr;
+  // Drawing units still to spend, units charged in all, and whether a
+  // charge has exceeded what was left.
+  core::WorkBudget drawing{std::numeric_limits<std::uint64_t>::max()};
+  std::uint64_t drawing_charged = 0;
+  bool drawing_spent = false;
   std::shared_ptr<RasterResources> resources;
   raster::ImageSurfaceCache own_images;
   raster::ImageSurfaceCache& images;
@@ -312,6 +310,17 @@ struct RasterContext::Impl {
     return canvas_ink;
   }
 
+  void charge(double units) {
+    const auto charged = core::saturating_cast<std::uint64_t>(std::ceil(units));
+    drawing_charged = charged > std::numeric_limits<std::uint64_t>::max() - drawing_charged
+                          ? std::numeric_limits<std::uint64_t>::max()
+                          : drawing_charged + charged;
+    if (!drawing.try_charge(charged)) {
+      drawing.remaining = 0;
+      drawing_spent = true;
+    }
+  }
+
   void set_matrix(const core::Affine& t) {
     cairo_matrix_t m;
     cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.e, t.f);
@@ -361,11 +370,20 @@ struct RasterContext::Impl {
   }
 
   // Draws with the current paint: `shape` builds cairo's path in user units
-  // and `paint_op` covers it with the source set.
-  void draw(const DeviceBox& bounds, const std::function<void()>& shape, const std::function<void()>& paint_op) {
+  // and `paint_op` covers it with the source set. The call is charged
+  // `shape_units` for its geometry, and its visible area, at most
+  // `max_area`, at the paint's cost, before anything is painted.
+  void draw(const DeviceBox& bounds, double max_area, double shape_units, const std::function<void()>& shape,
+            const std::function<void()>& paint_op) {
+    const DeviceBox shown = visible(bounds);
+    const std::uint64_t converted_before = images.converted_pixels();
     raster::PreparedPaint prepared =
-        raster::prepare_paint(paint, paint_transform, images, raster::PaintTarget{transform, visible(bounds)});
+        raster::prepare_paint(paint, paint_transform, images, raster::PaintTarget{transform, shown});
     if (prepared.parts.empty()) return;
+    charge(DRAW_CALL_COST + shape_units +
+           std::fmin(box_area(shown), max_area) * raster::paint_pixel_cost(paint, transform * paint_transform) +
+           static_cast<double>(images.converted_pixels() - converted_before) * IMAGE_CONVERSION_PIXEL_COST +
+           (prepared.opacity < 1 ? box_area(visible(canvas_box())) * PAINT_GROUP_PIXEL_COST : 0.0));
     ink().unite(bounds.intersected(canvas_box()));
     for (const raster::PaintPart& part : prepared.parts) {
       cairo_save(cr);
@@ -397,9 +415,10 @@ struct RasterContext::Impl {
     if (!placed) return fill(*outline);
     if (placed->mask == nullptr) return;
     const double x = placed->x, y = placed->y;
-    ink().unite(DeviceBox{x, y, x + cairo_image_surface_get_width(placed->mask),
-                          y + cairo_image_surface_get_height(placed->mask)}
-                    .intersected(canvas_box()));
+    const DeviceBox mask_box{x, y, x + cairo_image_surface_get_width(placed->mask),
+                             y + cairo_image_surface_get_height(placed->mask)};
+    charge(DRAW_CALL_COST + box_area(visible(mask_box)) * SOLID_PIXEL_COST);
+    ink().unite(mask_box.intersected(canvas_box()));
     const raster::PreparedPaint prepared =
         raster::prepare_paint(paint, paint_transform, images, raster::PaintTarget{transform, {}});
     cairo_save(cr);
@@ -414,8 +433,9 @@ struct RasterContext::Impl {
     if (!drawable_transform(transform)) return;
     const std::optional<DeviceBox> bounds = device_bounds(path, transform);
     if (!bounds) return;
+    const raster::PathSpan span = raster::path_span(path, transform, visible(*bounds), true);
     draw(
-        *bounds, [&] { append_path(cr, path); },
+        *bounds, raster::INF, raster::edge_cost(span, path.elements().size(), 1), [&] { append_path(cr, path); },
         [&] {
           cairo_set_fill_rule(cr, cairo_fill_rule(fill_rule));
           cairo_fill(cr);
@@ -425,8 +445,6 @@ struct RasterContext::Impl {
   void stroke_path(const core::Path& path) {
     if (!drawable_transform(transform) || !std::isfinite(stroke.width) || !std::isfinite(stroke.miter_limit)) return;
     const double width = std::fmax(stroke.width, 0.0);
-    const std::optional<std::vector<double>> dashes = usable_dashes(stroke, path, transform);
-    if (!dashes) return;
     const std::optional<DeviceBox> line_bounds = device_bounds(path, transform);
     if (!line_bounds) return;
     // Half the width, lengthened by a miter or a square cap at worst.
@@ -437,28 +455,39 @@ struct RasterContext::Impl {
         std::fabs(bounds.y0) > MAX_DEVICE_COORDINATE || std::fabs(bounds.x1) > MAX_DEVICE_COORDINATE ||
         std::fabs(bounds.y1) > MAX_DEVICE_COORDINATE)
       return;
+    const raster::PathSpan span = raster::path_span(path, transform, visible(bounds), false);
+    const std::optional<UsableDashes> usable = usable_dashes(stroke, span.length, transform);
+    if (!usable) return;
+    const std::vector<double>& dashes = usable->dashes;
+    // The stroke's outline runs along both sides of the path; its area is
+    // its length times its width, with a pixel of edge on either side.
+    const double device_width = width * max_scale(transform);
+    const double shape_units =
+        raster::edge_cost(span, path.elements().size(), 2) + usable->periods * DASH_PERIOD_COST;
+    const double max_area = span.length * (device_width + 2);
     // cairo has one cap for both ends; two different caps are drawn as a
     // butt-capped line plus the cap shapes, united in a coverage mask. A
     // dashed line takes the start cap at every dash end.
-    const bool two_caps = stroke.start_cap != stroke.end_cap && dashes->empty();
+    const bool two_caps = stroke.start_cap != stroke.end_cap && dashes.empty();
     const auto set_stroke = [&] {
       cairo_set_line_width(cr, width);
       cairo_set_line_join(cr, cairo_join(stroke.join));
       cairo_set_miter_limit(cr, std::fmax(stroke.miter_limit, 1.0));
       cairo_set_line_cap(cr, two_caps ? CAIRO_LINE_CAP_BUTT : cairo_cap(stroke.start_cap));
-      cairo_set_dash(cr, dashes->data(), static_cast<int>(dashes->size()), stroke.dash_offset);
+      cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), stroke.dash_offset);
     };
     if (!two_caps) {
       draw(
-          bounds, [&] { append_path(cr, path); },
+          bounds, max_area, shape_units, [&] { append_path(cr, path); },
           [&] {
             set_stroke();
             cairo_stroke(cr);
           });
       return;
     }
+    // The coverage mask covers the clip, not only the line.
     draw(
-        bounds, [] {},
+        bounds, max_area, shape_units + box_area(visible(canvas_box())) * PAINT_GROUP_PIXEL_COST, [] {},
         [&] {
           cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
           cairo_set_source_rgba(cr, 0, 0, 0, 1);
@@ -491,12 +520,15 @@ struct RasterContext::Impl {
       layer.blur = std::isfinite(sigma) ? std::fmin(std::fmax(sigma, 0.0), MAX_BLUR_DEVIATION) : 0.0;
     }
     layer.bounds = canvas_box();
+    double clip_units = 0;
     cairo_save(cr);
     if (settings.clip) {
       std::optional<DeviceBox> clip_bounds;
       if (drawable_transform(transform)) clip_bounds = device_bounds(*settings.clip, transform);
       if (clip_bounds) {
         layer.bounds = layer.bounds.intersected(*clip_bounds);
+        clip_units = raster::edge_cost(raster::path_span(*settings.clip, transform, visible(*clip_bounds), true),
+                                       settings.clip->elements().size(), 1);
         set_matrix(transform);
         cairo_new_path(cr);
         append_path(cr, *settings.clip);
@@ -507,6 +539,14 @@ struct RasterContext::Impl {
         layer.discard = true;
       }
     }
+    // The layer's surface, its compositing, its mask and its blur.
+    const double area = box_area(visible(layer.bounds));
+    double mask_area = 0;
+    if (layer.mask && !layer.discard)
+      mask_area = double(std::min<std::uint32_t>(layer.mask->width, width)) *
+                  double(std::min<std::uint32_t>(layer.mask->height, height));
+    charge(DRAW_CALL_COST + clip_units + area * LAYER_PIXEL_COST + mask_area * LAYER_MASK_PIXEL_COST +
+           (layer.blur > 0 ? area * BLUR_PIXEL_COST : 0.0));
     cairo_push_group(cr);
     layers.push_back(std::move(layer));
     check();
@@ -666,6 +706,12 @@ void RasterContext::pop_layer() {
 std::size_t RasterContext::layer_depth() const { return impl_->layers.size(); }
 void RasterContext::set_observer(RasterObserver* observer) { impl_->observer = observer; }
 const std::string& RasterContext::failure() const { return impl_->failure; }
+void RasterContext::set_drawing_budget(std::uint64_t units) {
+  impl_->drawing.remaining = units;
+  impl_->drawing_spent = false;
+}
+bool RasterContext::drawing_budget_spent() const { return impl_->drawing_spent; }
+std::uint64_t RasterContext::drawing_charged() const { return impl_->drawing_charged; }
 std::vector<std::uint8_t> RasterContext::finish() const { return impl_->pixels(); }
 std::vector<std::uint8_t> RasterContext::take_pixels() { return impl_->take_pixels(); }
 

@@ -8,12 +8,15 @@
 
 #include "slide/shape_draw.hpp"
 #include "slide/shape_tree_kinds.hpp"
+#include "vantrel/core/log.hpp"
 #include "vantrel/geom/outline.hpp"
 #include "vantrel/model/inheritance.hpp"
 #include "vantrel/render/limits.hpp"
 
 namespace vantrel::render {
 namespace {
+
+constexpr std::string_view LOG_TARGET = "vantrel_render::renderer";
 
 // The shape's own position, else its layout placeholder's, else its master
 // placeholder's, else the default box of a title.
@@ -108,6 +111,15 @@ void draw_shape_tree(SlideRenderState& state, SlideCanvas& canvas, const SlideDr
   if (std::find(options.hidden_shape_ids.begin(), options.hidden_shape_ids.end(), shape.id) !=
       options.hidden_shape_ids.end())
     return;
+  RasterContext& raster = canvas.context;
+  if (raster.drawing_budget_spent()) {
+    if (!state.drawing_budget_warned) {
+      state.drawing_budget_warned = true;
+      core::warn(LOG_TARGET, "render: shape {} and the slide's later shapes skipped: the slide's drawing budget is spent",
+                 shape.id);
+    }
+    return;
+  }
   std::uint64_t& count = state.shape_counts[state.active_count == NORMAL_PASS_COUNTER ? 0 : 1];
   if (count < UINT64_MAX) ++count;
   if (count > MAX_SHAPES_PER_PASS) return;
@@ -127,7 +139,6 @@ void draw_shape_tree(SlideRenderState& state, SlideCanvas& canvas, const SlideDr
   if (has_camera(shape.kind))
     if (const auto camera = shape_camera(style, shape, xfrm.cx, xfrm.cy)) transform = transform * *camera;
 
-  RasterContext& raster = canvas.context;
   const bool layered = frame.opacity < 0.999 || frame.clip_box.has_value();
   if (layered) {
     raster.set_transform(transform);

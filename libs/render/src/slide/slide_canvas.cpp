@@ -43,6 +43,7 @@ SlideCanvas create_slide_canvas(double slide_width, double slide_height, const R
   const auto height = static_cast<std::uint16_t>(size.height);
   SlideCanvas canvas{RasterContext(width, height, std::move(resources)), width, height, core::Affine{},
                      uses_effects ? std::uint16_t{0} : options.thread_count};
+  canvas.context.set_drawing_budget(SLIDE_DRAWING_BUDGET);
   if (options.background_color) {
     const Rgba8& c = *options.background_color;
     canvas.context.set_paint(SolidPaint{ColorF{channel(c.r), channel(c.g), channel(c.b), channel(c.a)}});

@@ -22,6 +22,7 @@ SlidePixels render_slide_to_pixmap(SlideRenderState& state, const model::Present
     draw_slide_underlay(state, canvas, context, *style, slide, root);
     for (const model::Shape& shape : slide.shapes) draw_shape_tree(state, canvas, context, *style, shape, root, 0);
   }
+  state.drawing_charged = canvas.context.drawing_charged();
   return finish_slide_pixmap(std::move(canvas));
 }
 

@@ -39,6 +39,7 @@ void draw_slide_underlay(SlideRenderState& state, SlideCanvas& canvas, const Sli
   state.chart_mark_budget_warned = false;
   state.color_glyph_budget = core::WorkBudget{COLOR_GLYPH_PAINT_BUDGET};
   state.color_glyph_budget_warned = false;
+  state.drawing_budget_warned = false;
   const model::Presentation& presentation = *context.presentation;
 
   // Animation state applies to the slide's own shapes only.

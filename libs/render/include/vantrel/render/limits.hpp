@@ -45,6 +45,59 @@ inline constexpr std::size_t IMAGE_SURFACE_CACHE_BYTES = std::size_t{16} << 20;
 
 // ---- end of raster context and PNG encoding ----
 
+// ---- Drawing budget ----
+//
+// Every fill, stroke and layer of a slide's canvas is charged before it is
+// painted, in drawing units: one unit is about a nanosecond of painting in a
+// release build (measured by bench_drawing_budget, whose figures these
+// weights follow). Pixels are device pixels within the canvas and the clips
+// of the open layers.
+
+// Drawing units one slide may spend, its master and layout shapes included:
+// about a second of painting. Once a call has been charged past it, the
+// slide's later shapes are skipped; the corpus slides spend at most a few
+// percent of it.
+inline constexpr std::uint64_t SLIDE_DRAWING_BUDGET = 1'000'000'000;
+// Per pixel covered by a solid paint (opaque or not).
+inline constexpr double SOLID_PIXEL_COST = 0.5;
+// Per pixel covered by a linear, a two-point radial and a sweep gradient,
+// before the stops' share; a sweep gradient is worked out pixel by pixel.
+inline constexpr double LINEAR_GRADIENT_PIXEL_COST = 6.0;
+inline constexpr double RADIAL_GRADIENT_PIXEL_COST = 11.0;
+inline constexpr double SWEEP_GRADIENT_PIXEL_COST = 120.0;
+// Per pixel and per colour stop of a gradient (256 stops about double a
+// linear gradient's cost).
+inline constexpr double GRADIENT_STOP_PIXEL_COST = 0.07;
+// Per pixel covered by an image paint that is enlarged, kept at its size or
+// sampled at low or medium quality (path gradients, patterns, tiles).
+inline constexpr double IMAGE_PIXEL_COST = 2.0;
+// Per pixel and per image pixel behind it, for an image reduced at high
+// quality: the filter reads every image pixel a device pixel covers, so a
+// picture reduced twice along each side costs four times this.
+inline constexpr double REDUCED_IMAGE_PIXEL_COST = 45.0;
+// Per image pixel converted to the rasterizer's format (once per picture
+// the context's cache does not hold).
+inline constexpr double IMAGE_CONVERSION_PIXEL_COST = 2.0;
+// Per pixel of the clip a translucent image paint is composited through.
+inline constexpr double PAINT_GROUP_PIXEL_COST = 2.0;
+// Per device row and per device column an edge of a filled or stroked path
+// crosses (a stroke's outline has two edges along its path).
+inline constexpr double EDGE_ROW_COST = 50.0;
+inline constexpr double EDGE_COLUMN_COST = 10.0;
+// Per path element handed to the rasterizer, and per call.
+inline constexpr double PATH_ELEMENT_COST = 30.0;
+inline constexpr double DRAW_CALL_COST = 2'000.0;
+// Per dash period of a dashed stroke (each dash is a stroke of its own, with
+// its caps).
+inline constexpr double DASH_PERIOD_COST = 5'000.0;
+// Per pixel of a pushed layer's clipped area (its surface and its
+// compositing), of a layer's mask, and of a blurred layer.
+inline constexpr double LAYER_PIXEL_COST = 0.5;
+inline constexpr double LAYER_MASK_PIXEL_COST = 4.0;
+inline constexpr double BLUR_PIXEL_COST = 14.0;
+
+// ---- end of drawing budget ----
+
 // ---- Slide job and pipeline ----
 
 // Largest canvas side in pixels; every side fits the rasterizer's 16-bit sizes.

@@ -33,6 +33,14 @@
 // An observer, when one is set (tests set one; nothing else does), hears of
 // every fill, rectangle fill, stroke, layer push and layer pop as it is
 // asked, drawable or not, with the state in force.
+//
+// Drawing work: every fill, stroke and layer push that is drawn is charged
+// before it is painted, in the drawing units of limits.hpp: its clipped
+// device area weighted by the paint, the rows and columns its edges cross,
+// its path elements, a stroke's length times its width and its dash
+// periods, a layer's area, mask and blur. A context given a drawing budget
+// still draws every call; once a charge exceeds what was left it reports
+// the budget spent, and its caller skips the work it has not started.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -274,6 +282,13 @@ class RasterContext {
   // Why the rasterizer stopped drawing on a canvas that reports its
   // failures; empty while it draws.
   const std::string& failure() const;
+  // The drawing units later calls may be charged before the budget is
+  // spent; a context without one never spends it.
+  void set_drawing_budget(std::uint64_t units);
+  // Whether a call has been charged more than the budget had left.
+  bool drawing_budget_spent() const;
+  // Drawing units charged so far, with or without a budget.
+  std::uint64_t drawing_charged() const;
 
   // The canvas as premultiplied RGBA8; every pushed layer must be popped.
   std::vector<std::uint8_t> finish() const;

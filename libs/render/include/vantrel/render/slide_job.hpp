@@ -189,6 +189,11 @@ struct SlideRenderState {
   // the underlay, with the flag of its one warning.
   core::WorkBudget color_glyph_budget{COLOR_GLYPH_PAINT_BUDGET};
   bool color_glyph_budget_warned = false;
+  // Whether the one warning about the slide canvas's drawing budget (held
+  // by the canvas) was logged on this slide; cleared by the underlay.
+  bool drawing_budget_warned = false;
+  // Drawing units the last slide's canvas was charged.
+  std::uint64_t drawing_charged = 0;
 };
 
 // Slides whose rendering faulted in this process; only ever increased.
