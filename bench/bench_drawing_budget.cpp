@@ -329,7 +329,7 @@ std::vector<std::uint8_t> dashed_ellipses_deck() {
   for (std::uint32_t i = 0; i < 20'000; ++i)
     tree += shape(i + 2, "ellipse", (i * 37) % 900, (i * 53) % 500, 40, 30,
                   "<a:noFill/><a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"203864\"/></a:solidFill>"
-                  "<a:custDash><a:ds d=\"100000\" sp=\"100000\"/></a:custDash></a:ln>");
+                  "<a:custDash><a:ds d=\"1\" sp=\"1\"/></a:custDash></a:ln>");
   return one_slide_deck(tree);
 }
 

@@ -8,6 +8,12 @@
 namespace vantrel::render::raster {
 namespace {
 
+// The rasterizer's high-quality filter: a reduction below this factor along
+// an axis is sampled as the bilinear filter does, and its kernel spans at
+// most this many image pixels along an axis.
+constexpr double MIN_FILTERED_REDUCTION = 4.0 / 3.0;
+constexpr double MAX_FILTER_TAPS = 16.0;
+
 // The length of [a, b] (either order) within [lo, hi].
 double overlap(double a, double b, double lo, double hi) {
   return std::fmax(std::fmin(std::fmax(a, b), hi) - std::fmax(std::fmin(a, b), lo), 0.0);
@@ -17,6 +23,15 @@ double stops_cost(const std::vector<ColorStop>& stops) {
   return GRADIENT_STOP_PIXEL_COST * static_cast<double>(stops.size());
 }
 
+// The image pixels the high-quality filter reads along one axis per device
+// pixel, for `span` image pixels behind one device pixel: one up to a
+// reduction of a third (the filter then matches the bilinear one), the span
+// itself beyond, at most the filter's widest kernel.
+double filter_taps(double span) {
+  if (!(span >= MIN_FILTERED_REDUCTION)) return 1.0;
+  return std::fmin(span, MAX_FILTER_TAPS);
+}
+
 // Units per device pixel of an image paint: a high-quality reduction reads
 // every image pixel behind a device pixel; anything else samples a few.
 double image_pixel_cost(const ImagePaint& image, const core::Affine& paint_to_device) {
@@ -24,10 +39,9 @@ double image_pixel_cost(const ImagePaint& image, const core::Affine& paint_to_de
   const std::optional<core::Affine> device_to_image = paint_to_device.inverse();
   if (!device_to_image) return IMAGE_PIXEL_COST;
   // Image pixels one device pixel spans along each device axis.
-  const double along_x = std::hypot(device_to_image->a, device_to_image->b);
-  const double along_y = std::hypot(device_to_image->c, device_to_image->d);
-  if (!(along_x > 1) && !(along_y > 1)) return IMAGE_PIXEL_COST;
-  return REDUCED_IMAGE_PIXEL_COST * std::fmax(along_x, 1.0) * std::fmax(along_y, 1.0);
+  const double taps = filter_taps(std::hypot(device_to_image->a, device_to_image->b)) *
+                      filter_taps(std::hypot(device_to_image->c, device_to_image->d));
+  return taps > 1 ? REDUCED_IMAGE_PIXEL_COST * taps : IMAGE_PIXEL_COST;
 }
 
 }  // namespace

@@ -55,8 +55,9 @@ inline constexpr std::size_t IMAGE_SURFACE_CACHE_BYTES = std::size_t{16} << 20;
 
 // Drawing units one slide may spend, its master and layout shapes included:
 // about a second of painting. Once a call has been charged past it, the
-// slide's later shapes are skipped; the corpus slides spend at most a few
-// percent of it.
+// slide's later shapes are skipped. Nine in ten corpus slides spend under
+// 5 % of it; the most, 39 %, goes to a slide-sized photograph reduced at
+// high quality.
 inline constexpr std::uint64_t SLIDE_DRAWING_BUDGET = 1'000'000'000;
 // Per pixel covered by a solid paint (opaque or not).
 inline constexpr double SOLID_PIXEL_COST = 0.5;
