@@ -132,34 +132,35 @@ BENCHMARK(BM_PaintPicture)->Arg(480)->Arg(1920)->Arg(2560)->Arg(3840)->Arg(7680)
 BENCHMARK(BM_PaintPictureTiledMirror);
 BENCHMARK(BM_PaintPictureTranslucent);
 
+// A star of `points` points about the centre, its corners alternately at the
+// outer and the inner radius.
+core::Path star(core::Point centre, int points, double outer, double inner) {
+  core::Path path;
+  for (int i = 0; i < 2 * points; ++i) {
+    const double a = M_PI * i / points;
+    const double r = (i % 2) ? inner : outer;
+    const core::Point p{centre.x + r * std::cos(a), centre.y + r * std::sin(a)};
+    if (i == 0) path.move_to(p); else path.line_to(p);
+  }
+  path.close();
+  return path;
+}
+
 // A full-canvas solid fill of a 32-point star rather than a rectangle: the
 // edges' share of the cost.
 void BM_PaintSolidStar(benchmark::State& state) {
-  core::Path star;
-  for (int i = 0; i < 64; ++i) {
-    const double a = i * M_PI / 32;
-    const double r = (i % 2) ? 0.85 : 1.0;
-    const core::Point p{960 + 1100 * r * std::cos(a), 540 + 1100 * r * std::sin(a)};
-    if (i == 0) star.move_to(p); else star.line_to(p);
-  }
-  star.close();
+  const core::Path shape = star({960, 540}, 32, 1100, 935);
   render::RasterContext ctx(W, H);
   ctx.set_paint(render::SolidPaint{{0.2f, 0.4f, 0.6f, 1}});
-  for (auto _ : state) ctx.fill_path(star);
+  for (auto _ : state) ctx.fill_path(shape);
   state.counters["ns/px"] = per_unit(CANVAS_PIXELS);
 }
 BENCHMARK(BM_PaintSolidStar);
 
 // A small polygon of range(0) corners: the cost of a path element.
 void BM_FillPathElements(benchmark::State& state) {
-  core::Path polygon;
   const auto n = static_cast<int>(state.range(0));
-  for (int i = 0; i < n; ++i) {
-    const double a = 2 * M_PI * i / n;
-    const core::Point p{100 + 50 * std::cos(a), 100 + 50 * std::sin(a)};
-    if (i == 0) polygon.move_to(p); else polygon.line_to(p);
-  }
-  polygon.close();
+  const core::Path polygon = star({100, 100}, n / 2, 50, 50);
   render::RasterContext ctx(W, H);
   ctx.set_paint(render::SolidPaint{{0.2f, 0.4f, 0.6f, 1}});
   for (auto _ : state) ctx.fill_path(polygon);
@@ -169,18 +170,11 @@ BENCHMARK(BM_FillPathElements)->Arg(16)->Arg(1000)->Arg(100000);
 
 // A full-canvas star of range(0) spikes: the cost of long edges.
 void BM_FillLongEdges(benchmark::State& state) {
-  core::Path star;
   const auto n = static_cast<int>(state.range(0));
-  for (int i = 0; i < 2 * n; ++i) {
-    const double a = M_PI * i / n;
-    const double r = (i % 2) ? 50 : 1100;
-    const core::Point p{960 + r * std::cos(a), 540 + r * std::sin(a)};
-    if (i == 0) star.move_to(p); else star.line_to(p);
-  }
-  star.close();
+  const core::Path spikes = star({960, 540}, n, 1100, 50);
   render::RasterContext ctx(W, H);
   ctx.set_paint(render::SolidPaint{{0.2f, 0.4f, 0.6f, 1}});
-  for (auto _ : state) ctx.fill_path(star);
+  for (auto _ : state) ctx.fill_path(spikes);
   state.counters["ns/edge"] = per_unit(2 * n);
 }
 BENCHMARK(BM_FillLongEdges)->Arg(32)->Arg(1000);

@@ -1,6 +1,7 @@
 // The slide's blur budget under shape effects: a slide of as many glowing,
-// soft-edged shapes as one pass draws stays bounded and warns once, and a
-// group shadow the budget cannot pay for leaves the members drawn once.
+// soft-edged shapes as one pass draws stays bounded, shapes past the blur
+// budget are drawn without their effects with one warning, and a group
+// shadow the budget cannot pay for leaves the members drawn once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,8 @@ std::size_t blur_warnings(const testsupport::LogCapture& log) {
   }));
 }
 
+// As many glowing, soft-edged shapes as one pass draws: their blurred
+// layers and masks stop at the slide's drawing budget, with one warning.
 TEST(EffectsBudget, ManyGlowingSoftEdgedShapesAreBounded) {
   model::EffectList effects;
   effects.glow = model::Glow{model::rgb_color(GREEN), 200};
@@ -41,9 +44,28 @@ TEST(EffectsBudget, ManyGlowingSoftEdgedShapesAreBounded) {
   testsupport::LogCapture log;
   const SlidePixels out = render_slide_to_pixmap(state, presentation, *presentation.slides.at(0), 0, options);
   EXPECT_EQ(out.width, 1920u);
+  EXPECT_LE(blur_warnings(log), 1u);
+  EXPECT_EQ(std::count_if(log.messages().begin(), log.messages().end(),
+                          [](const std::string& m) { return m.ends_with("the slide's drawing budget is spent"); }),
+            1);
+  EXPECT_LT(state.drawing_charged, SLIDE_DRAWING_BUDGET + SLIDE_DRAWING_BUDGET / 10);
+}
+
+TEST(EffectsBudget, ShapesPastTheBlurBudgetAreDrawnWithoutTheirEffects) {
+  model::EffectList effects;
+  effects.glow = model::Glow{model::rgb_color(GREEN), 20};
+  CanvasFixture f;
+  f.state.blur_budget.remaining = 0;
+  testsupport::LogCapture log;
+  for (const std::uint32_t id : {1u, 2u}) {
+    model::Shape shape = box_shape(id, 30 + 20.0 * id, 40, 10, 20, solid(RED));
+    shape.effects = effects;
+    draw_shape_tree(f.state, f.canvas, f.context, f.style, shape, f.canvas.root_transform, 0);
+  }
   EXPECT_EQ(blur_warnings(log), 1u);
-  // Shapes past the budget are still drawn, without their effects.
-  EXPECT_EQ(pixel(out, 2 * ((99'999 * 37) % 900) + 60, 2 * ((99'999 * 53) % 480) + 60), rgba(RED));
+  const SlidePixels out = f.finish();
+  EXPECT_EQ(pixel(out, 55, 50), rgba(RED));
+  EXPECT_EQ(pixel(out, 45, 50)[3], 0);  // no glow beside it
 }
 
 TEST(EffectsBudget, UnpaidGroupShadowDrawsTheMembersOnce) {
