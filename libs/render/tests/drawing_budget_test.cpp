@@ -123,8 +123,10 @@ TEST(DrawingBudget, TheWalkFinishesTheShapeThatSpendsItAndSkipsTheRestWithOneWar
   WalkFixture f;
   f.canvas.context.set_drawing_budget(10'000);
   model::Shape first = box_shape(1, 10, 10, 40, 80, solid(RED));
-  first.line.fill = solid(BLUE);
-  first.line.width = 4;
+  model::Line line;
+  line.fill = solid(BLUE);
+  line.width = 4;
+  first.line = line;
   testsupport::LogCapture log;
   f.draw(first);
   EXPECT_TRUE(f.canvas.context.drawing_budget_spent());
