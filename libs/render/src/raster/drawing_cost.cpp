@@ -50,9 +50,13 @@ PathSpan path_span(const core::Path& path, const core::Affine& t, const DeviceBo
   PathSpan span;
   core::Point current{}, start{};
   bool open = false;
+  // A path that shows nowhere is dropped before its edges are walked.
+  const bool shown = !box.empty();
   const auto edge = [&](core::Point to) {
-    span.rows += overlap(current.y, to.y, box.y0, box.y1);
-    span.columns += overlap(current.x, to.x, box.x0, box.x1);
+    if (shown) {
+      span.rows += overlap(current.y, to.y, box.y0, box.y1);
+      span.columns += overlap(current.x, to.x, box.x0, box.x1);
+    }
     span.length += core::distance(current, to);
     current = to;
   };
