@@ -22,10 +22,14 @@ bool is_line_break_char(char c) { return c == '\n' || c == '\v'; }
 
 bool has_room(const model::Paragraph& paragraph) { return paragraph.runs.size() < limits::kMaxRunsPerParagraph; }
 
-model::RunPropertiesHandle run_properties_of(ReadContext& ctx, const PartContext& part, const XmlElement& run) {
-  const XmlElement* r_pr = child(run, "rPr");
+// The reading's copy of the properties an rPr gives; unset without one.
+model::RunPropertiesHandle properties_of_r_pr(ReadContext& ctx, const PartContext& part, const XmlElement* r_pr) {
   if (r_pr == nullptr) return {};
   return share_run_properties(ctx, *r_pr, read_run_properties(ctx, part, *r_pr));
+}
+
+model::RunPropertiesHandle run_properties_of(ReadContext& ctx, const PartContext& part, const XmlElement& run) {
+  return properties_of_r_pr(ctx, part, child(run, "rPr"));
 }
 
 std::string text_of_first_t(const XmlElement& run) {
@@ -64,31 +68,19 @@ const XmlElement* math_run_character_properties(const XmlElement& run) {
   return nullptr;
 }
 
-// Consecutive math runs mostly state the same properties; such a piece
-// shares the copy of the piece before it.
-model::RunPropertiesHandle math_piece_properties(ReadContext& ctx, const PartContext& part,
-                                                 const model::Paragraph& paragraph, std::size_t zone_start,
-                                                 const XmlElement* r_pr) {
-  if (r_pr == nullptr) return {};
-  model::RunProperties properties = read_run_properties(ctx, part, *r_pr);
-  if (paragraph.runs.size() > zone_start && *paragraph.runs.back().properties == properties)
-    return paragraph.runs.back().properties;
-  return shared_unless_default(std::move(properties));
-}
-
 // Appends one Math piece per math run (r) below the element, with the text of
 // its t descendants and its character properties, and one with unset
 // properties per t outside a run, in document order until the paragraph is
 // full. Pieces without text are left out.
 void append_math_pieces(ReadContext& ctx, const PartContext& part, model::Paragraph& paragraph,
-                        std::size_t zone_start, const XmlElement& element, std::size_t depth) {
+                        const XmlElement& element, std::size_t depth) {
   if (depth > limits::kMaxXmlDepth) return;
   for (const XmlNode& node : element.children) {
     const auto* e = std::get_if<XmlElement>(&node);
     if (e == nullptr) continue;
     const std::string_view name = local_name(e->name);
     if (name != "r" && name != "t") {
-      append_math_pieces(ctx, part, paragraph, zone_start, *e, depth + 1);
+      append_math_pieces(ctx, part, paragraph, *e, depth + 1);
       continue;
     }
     std::string text;
@@ -103,7 +95,7 @@ void append_math_pieces(ReadContext& ctx, const PartContext& part, model::Paragr
     }
     if (text.empty()) continue;
     if (!has_room(paragraph)) return;
-    model::RunPropertiesHandle properties = math_piece_properties(ctx, part, paragraph, zone_start, r_pr);
+    model::RunPropertiesHandle properties = properties_of_r_pr(ctx, part, r_pr);
     paragraph.runs.push_back({std::move(properties), model::run_kind::Math{}, std::move(text)});
   }
 }
@@ -115,7 +107,7 @@ void append_math_zone(ReadContext& ctx, const PartContext& part, model::Paragrap
                       const XmlElement& zone) {
   if (!has_room(paragraph)) return;
   const std::size_t zone_start = paragraph.runs.size();
-  append_math_pieces(ctx, part, paragraph, zone_start, zone, 0);
+  append_math_pieces(ctx, part, paragraph, zone, 0);
   if (paragraph.runs.size() == zone_start) paragraph.runs.push_back({{}, model::run_kind::Math{}, {}});
   std::string xml;
   for (const XmlNode& node : zone.children)
