@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "deck_render.hpp"
 #include "fixtures/image_encoders.hpp"
 #include "vantrel/pptx/read_presentation.hpp"
 #include "vantrel/render/slide_job.hpp"
@@ -26,16 +27,6 @@ constexpr Pixel kBlue{0, 0, 255, 255};
 constexpr Pixel kYellow{255, 255, 0, 255};
 constexpr Pixel kCyan{0, 255, 255, 255};
 constexpr Pixel kMagenta{255, 0, 255, 255};
-
-// Reads the deck and renders its first slide at one pixel per point.
-RenderedSlide render_deck(const testsupport::DeckBuilder& deck) {
-  auto read = pptx::read_presentation(deck.build());
-  EXPECT_TRUE(read.ok());
-  if (!read.ok()) return {};
-  RenderOptions options;
-  options.scale = 1;
-  return render_slide_guarded(read.value().presentation, 0, options);
-}
 
 Pixel pixel_at(const RenderedSlide& slide, std::uint32_t x, std::uint32_t y) {
   if (x >= slide.width || y >= slide.height) return {};
@@ -74,7 +65,7 @@ TEST(GraphicFrameSlides, SmartArtFrameDrawsItsDrawingShapesInPlace) {
                 R"(<a:xfrm><a:off x="127000" y="127000"/><a:ext cx="254000" cy="254000"/></a:xfrm>)"
                 R"(<a:prstGeom prst="rect"/><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></dsp:spPr></dsp:sp>)"
                 R"(</dsp:spTree></dsp:drawing>)");
-  const RenderedSlide slide = render_deck(deck);
+  const RenderedSlide slide = deck_render::render_first_slide(deck);
   ASSERT_EQ(slide.width, 100u);
   EXPECT_EQ(pixel_at(slide, 31, 31), kRed);
   EXPECT_EQ(pixel_at(slide, 40, 40), kRed);
@@ -107,7 +98,7 @@ TEST(GraphicFrameSlides, OleFrameDrawsItsVmlPreviewStretchedOverTheFrame) {
                     {"rId1", "image", "../media/image1.png"}}));
   deck.set_part("ppt/media/image1.png", testsupport::encode_png(testsupport::solid_image(2, 2, 0xFFFF0000u)));
   deck.set_part("ppt/embeddings/oleObject1.bin", "ole bytes");
-  const RenderedSlide slide = render_deck(deck);
+  const RenderedSlide slide = deck_render::render_first_slide(deck);
   ASSERT_EQ(slide.width, 100u);
   for (const auto& [x, y] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{{21, 21}, {50, 35}, {78, 48}})
     EXPECT_EQ(pixel_at(slide, x, y), kBlue) << x << "," << y;
@@ -159,7 +150,7 @@ std::uint32_t first_ink_column(const RenderedSlide& slide, std::uint32_t x0, std
 }
 
 TEST(GraphicFrameSlides, RightToLeftTableHasItsFirstColumnAtTheRight) {
-  const RenderedSlide rtl = render_deck(two_column_deck(R"(rtl="1")"));
+  const RenderedSlide rtl = deck_render::render_first_slide(two_column_deck(R"(rtl="1")"));
   ASSERT_EQ(rtl.width, 200u);
   // The first column spans 80..180, the second 20..80.
   EXPECT_EQ(pixel_at(rtl, 170, 50), kYellow);
@@ -175,7 +166,7 @@ TEST(GraphicFrameSlides, RightToLeftTableHasItsFirstColumnAtTheRight) {
   EXPECT_LT(ink, 140u);
 
   for (const std::string_view ltr : {R"(rtl="0")", ""}) {
-    const RenderedSlide slide = render_deck(two_column_deck(ltr));
+    const RenderedSlide slide = deck_render::render_first_slide(two_column_deck(ltr));
     EXPECT_EQ(pixel_at(slide, 50, 50), kYellow) << ltr;
     EXPECT_EQ(pixel_at(slide, 170, 50), kCyan) << ltr;
     EXPECT_EQ(pixel_at(slide, 21, 40), kBlue) << ltr;

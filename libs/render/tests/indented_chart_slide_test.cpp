@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "deck_render.hpp"
 #include "vantrel/pptx/read_presentation.hpp"
 #include "vantrel/render/slide_job.hpp"
 #include "vantrel/testsupport/deck_builder.hpp"
@@ -69,12 +70,7 @@ RenderedSlide render_chart(const std::string& part) {
       R"(</a:graphicData></a:graphic></p:graphicFrame>)",
       {{"rId2", "chart", "../charts/chart1.xml"}});
   deck.set_part("ppt/charts/chart1.xml", part);
-  auto read = pptx::read_presentation(deck.build());
-  EXPECT_TRUE(read.ok());
-  if (!read.ok()) return {};
-  RenderOptions options;
-  options.scale = 1;
-  return render_slide_guarded(read.value().presentation, 0, options);
+  return deck_render::render_first_slide(deck);
 }
 
 // Whether some pixel of rows y0..y1 is dark, as text is.

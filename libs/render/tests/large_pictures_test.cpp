@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "deck_render.hpp"
 #include "fixtures/picture_deck.hpp"
 #include "vantrel/pptx/read_presentation.hpp"
 #include "vantrel/render/slide_job.hpp"
@@ -16,16 +17,6 @@ namespace {
 using testsupport::PictureFile;
 
 constexpr std::uint32_t COLORS[] = {0xFF2080E0, 0xFF30C060};
-
-// Renders the deck's first slide 1920 pixels wide, as the converter does.
-RenderedSlide render_first_slide(const testsupport::DeckBuilder& deck) {
-  auto read = pptx::read_presentation(deck.build());
-  EXPECT_TRUE(read.ok());
-  if (!read.ok()) return {};
-  RenderOptions options;
-  options.scale = 2;
-  return render_slide_guarded(read.value().presentation, 0, options);
-}
 
 bool near_color(const RenderedSlide& slide, std::uint32_t x, std::uint32_t y, std::uint32_t rgba) {
   const std::uint8_t* p = slide.pixels.data() + (std::size_t{y} * slide.width + x) * 4;
@@ -51,7 +42,7 @@ TEST(LargePictures, PhotographsOfManyMegapixelsAreDrawn) {
        {{testsupport::encode_webp_lossless(testsupport::solid_image(6000, 4000, COLORS[0])), "webp"}}},
   };
   for (const Case& c : cases) {
-    const RenderedSlide slide = render_first_slide(testsupport::picture_deck({c.pictures}));
+    const RenderedSlide slide = deck_render::render_first_slide(testsupport::picture_deck({c.pictures}), 2);
     ASSERT_EQ(slide.width, 1920u) << c.name;
     const auto columns = static_cast<std::uint32_t>(c.pictures.size());
     for (std::uint32_t i = 0; i < columns; ++i) {
