@@ -19,16 +19,16 @@ std::string chain(std::string_view list, std::string_view prefix, std::string_vi
 
 }  // namespace
 
-std::string guide_chain_shapes(const GuideChainShapes& spec) {
-  const std::string guides = chain("avLst", "a", "+-", "w 1", spec.adjusts) + chain("gdLst", "g", "*/", "3 2", spec.guides);
+std::string guide_chain_shapes(const GuideChainShapes& chain_set) {
+  const std::string guides = chain("avLst", "a", "+-", "w 1", chain_set.adjusts) + chain("gdLst", "g", "*/", "3 2", chain_set.guides);
   std::string xml;
-  for (std::size_t s = 0; s < spec.shapes; ++s) {
+  for (std::size_t s = 0; s < chain_set.shapes; ++s) {
     xml += "<p:sp><p:nvSpPr><p:cNvPr id=\"" + std::to_string(s + 2) +
            "\" name=\"chain\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
            "<a:ext cx=\"1270000\" cy=\"1270000\"/></a:xfrm><a:custGeom>" + guides + "<a:pathLst>";
-    for (std::size_t p = 1; p <= spec.paths; ++p) {
+    for (std::size_t p = 1; p <= chain_set.paths; ++p) {
       const std::string size = std::to_string(p);
-      xml += spec.distinct_sizes ? "<a:path w=\"" + size + "\" h=\"" + size + "\">" : std::string("<a:path>");
+      xml += chain_set.distinct_sizes ? "<a:path w=\"" + size + "\" h=\"" + size + "\">" : std::string("<a:path>");
       xml += "<a:moveTo><a:pt x=\"a1\" y=\"g1\"/></a:moveTo><a:lnTo><a:pt x=\"w\" y=\"h\"/></a:lnTo></a:path>";
     }
     xml += "</a:pathLst></a:custGeom></p:spPr></p:sp>";

@@ -21,6 +21,6 @@ struct GuideChainShapes {
 };
 
 // The shapes as spTree XML, each 100 x 100 points with ids from 2.
-std::string guide_chain_shapes(const GuideChainShapes& spec);
+std::string guide_chain_shapes(const GuideChainShapes& chain_set);
 
 }  // namespace vantrel::testsupport
