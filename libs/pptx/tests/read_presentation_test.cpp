@@ -95,6 +95,19 @@ TEST(ReadPresentation, SlideListIdsAndUnreadableSlides) {
   EXPECT_GE(loaded.presentation.last_used_id, 4002u);
 }
 
+TEST(ReadPresentation, IdCounterStartsPastTheShapeIdsOfLaterSlides) {
+  DeckBuilder deck;
+  deck.add_slide("");
+  deck.add_slide(R"(<p:sp><p:nvSpPr><p:cNvPr id="7000" name="a"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr></p:sp>)");
+  const LoadedPresentation loaded = load_deck(deck);
+  const auto& slides = loaded.presentation.slides;
+  ASSERT_EQ(slides.size(), 2u);
+  EXPECT_EQ(slides[0]->id, 7001u) << "the first slide's id already counts the second slide's shapes";
+  EXPECT_EQ(slides[1]->id, 7002u);
+  ASSERT_EQ(slides[1]->shapes.size(), 1u);
+  EXPECT_EQ(slides[1]->shapes[0].id, 7000u);
+}
+
 TEST(ReadPresentation, NoReadableMasterGivesTheDefaultMaster) {
   DeckBuilder deck;
   deck.add_slide("");

@@ -1,5 +1,6 @@
 #include "vantrel/pptx/read_presentation.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_set>
 
@@ -33,9 +34,9 @@ std::string_view after_first_colon(std::string_view name) {
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
-// Masters, then every layout their relationships name (each once), then slides.
-ParsedParts parse_masters_layouts_and_slides(const Package& package, std::span<const std::string> master_names,
-                                             std::span<const SlideIdRef> slides) {
+// Masters, then every layout their relationships name (each once), kept
+// parsed for the whole reading.
+ParsedParts parse_masters_and_layouts(const Package& package, std::span<const std::string> master_names) {
   ParsedParts parsed;
   for (const std::string& name : master_names) load_into_parsed_parts(parsed, package, name);
   std::unordered_set<std::string> layouts_seen;
@@ -43,17 +44,35 @@ ParsedParts parse_masters_layouts_and_slides(const Package& package, std::span<c
     for (const Relationship& rel : read_part_relationships(package, master))
       if (rel.type_name == "slideLayout" && layouts_seen.insert(normalize_part_name(rel.target_part)).second)
         load_into_parsed_parts(parsed, package, rel.target_part);
-  for (const SlideIdRef& slide : slides) load_into_parsed_parts(parsed, package, slide.part_name);
   return parsed;
 }
 
-std::vector<SlideEntry> build_slide_list(ReadContext& ctx, const ParsedParts& parsed,
+// Parses each slide (each part once) for its shape ids, which the id seed
+// takes in, and drops its tree: the slide step parses a slide again when it
+// reads it, so that no more than one slide's tree is held at a time, however
+// many large slides a deck has. The keys of the slides that loaded.
+std::unordered_set<std::string> scan_slides(ParsedParts& parsed, const Package& package,
+                                            std::span<const SlideIdRef> slides) {
+  std::unordered_set<std::string> loaded;
+  for (const SlideIdRef& slide : slides) {
+    std::string key = normalize_part_name(slide.part_name);
+    if (loaded.contains(key)) continue;
+    ParsedParts scanned;
+    load_into_parsed_parts(scanned, package, slide.part_name);
+    if (scanned.roots.empty()) continue;
+    parsed.max_shape_id = std::max(parsed.max_shape_id, scanned.max_shape_id);
+    loaded.insert(std::move(key));
+  }
+  return loaded;
+}
+
+std::vector<SlideEntry> build_slide_list(ReadContext& ctx, const std::unordered_set<std::string>& loaded,
                                          std::span<const SlideIdRef> slides,
                                          std::vector<std::string>& unreadable_slides) {
   std::vector<SlideEntry> entries;
   for (const SlideIdRef& slide : slides) {
     std::string key = normalize_part_name(slide.part_name);
-    if (!parsed.roots.contains(key)) {
+    if (!loaded.contains(key)) {
       core::warn(kReadLogTarget, "pptx: slide {} is missing or unreadable; skipped", slide.part_name);
       unreadable_slides.push_back(slide.part_name);
       continue;
@@ -93,12 +112,14 @@ core::Result<LoadedPresentation, ConvertError> read_presentation(std::span<const
   const std::vector<std::string> master_names = read_master_list(*root, part);
   const std::vector<SlideIdRef> slide_refs = read_slide_list(*root, part);
 
-  const ParsedParts parsed = parse_masters_layouts_and_slides(package, master_names, slide_refs);
+  ParsedParts parsed = parse_masters_and_layouts(package, master_names);
+  const std::unordered_set<std::string> loaded_slides = scan_slides(parsed, package, slide_refs);
   ReadContext ctx{package};
   ctx.last_id = id_counter_seed(parsed);
 
   LoadedPresentation loaded;
-  const std::vector<SlideEntry> slide_list = build_slide_list(ctx, parsed, slide_refs, loaded.unreadable_slides);
+  const std::vector<SlideEntry> slide_list =
+      build_slide_list(ctx, loaded_slides, slide_refs, loaded.unreadable_slides);
   read_custom_show_names(ctx, *root);
 
   model::Presentation presentation = start_presentation(ctx, part, *root);
@@ -109,7 +130,7 @@ core::Result<LoadedPresentation, ConvertError> read_presentation(std::span<const
   add_default_master_if_none(ctx, presentation);
 
   NotesCache notes_cache;
-  SlideStepContext step{parsed, layout_ids_by_part, default_layout_id(presentation), part, notes_cache};
+  SlideStepContext step{layout_ids_by_part, default_layout_id(presentation), part, notes_cache};
   SlideIdsBySldId slide_ids_by_sld_id;
   read_slides(ctx, slide_list, step, presentation, slide_ids_by_sld_id);
 

@@ -70,9 +70,9 @@ std::optional<model::SharedRecord<model::TextBody>> read_notes_text(ReadContext&
 }
 
 std::optional<model::Slide> read_slide(ReadContext& ctx, const SlideEntry& entry, SlideStepContext& step) {
-  const auto it = step.parsed.roots.find(normalize_part_name(entry.part_name));
-  if (it == step.parsed.roots.end()) return std::nullopt;
-  const XmlElement& root = it->second;
+  const std::optional<XmlElement> tree = load_part_tree(ctx.package, entry.part_name);
+  if (!tree) return std::nullopt;
+  const XmlElement& root = *tree;
   const PartContext part = build_part_context(ctx.package, entry.part_name, root);
 
   model::Slide slide;

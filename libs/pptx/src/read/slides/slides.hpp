@@ -28,14 +28,13 @@ using NotesCache = std::unordered_map<std::string, model::SharedRecord<model::Te
 
 // What every slide of one reading is read against.
 struct SlideStepContext {
-  const ParsedParts& parsed;
   const LayoutIdsByPart& layout_ids_by_part;
   std::uint32_t default_layout_id = 0;
   const PartContext& presentation_part;
   NotesCache& notes_cache;
 };
 
-// None only when the entry's part is not among the parsed parts.
+// Parses the entry's part and reads it; none only when the part does not load.
 std::optional<model::Slide> read_slide(ReadContext& ctx, const SlideEntry& entry, SlideStepContext& step);
 
 // The first body placeholder's text of a notes slide, without its list
