@@ -75,7 +75,9 @@ TEST(BreakParagraphIntoLines, OpportunitiesAndFilling) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ParagraphLayout layout = paragraph(c.text);
-    layout.properties.latin_line_break = c.latin_line_break;
+    model::ParagraphProperties properties;
+    properties.latin_line_break = c.latin_line_break;
+    layout.properties = properties;
     EXPECT_EQ(describe(break_paragraph_into_lines(layout, context(c.width))), c.expected);
   }
 }
@@ -106,11 +108,15 @@ TEST(BreakParagraphIntoLines, WrapOffEndsLinesOnlyAtLineBreaks) {
 TEST(BreakParagraphIntoLines, HangingPunctuation) {
   // U+3002 overflows the 35-point line by itself.
   ParagraphLayout layout = paragraph(U"\u3042\u3044\u3046\u3002");
-  layout.properties.hanging_punctuation = true;
+  model::ParagraphProperties properties;
+  properties.hanging_punctuation = true;
+  layout.properties = properties;
   EXPECT_EQ(describe(break_paragraph_into_lines(layout, context(35))), "(0,4,4)");
-  layout.properties.hanging_punctuation = false;
+  properties.hanging_punctuation = false;
+  layout.properties = properties;
   EXPECT_EQ(describe(break_paragraph_into_lines(layout, context(35))), "(0,2,2)(2,4,4)");
-  layout.properties.hanging_punctuation.reset();
+  properties.hanging_punctuation.reset();
+  layout.properties = properties;
   EXPECT_EQ(describe(break_paragraph_into_lines(layout, context(35))), "(0,2,2)(2,4,4)");
 }
 

@@ -71,7 +71,9 @@ TEST_F(LineBuilding, HeightBaselineAndLineSpacing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ParagraphLayout layout = paragraph(U"ab");
-    layout.properties.line_spacing = c.spacing;
+    model::ParagraphProperties properties;
+    properties.line_spacing = c.spacing;
+    layout.properties = properties;
     const LineFrame frame{100.0, true, c.reduction};
     const PreparedParagraph prepared = prepare_paragraph_lines(layout, frame);
     double y = 5.0;
@@ -156,7 +158,9 @@ TEST(TabAdvance, StopsAlignmentsAndDefault) {
 
 TEST_F(LineBuilding, TabsInALineAreMeasuredFromTheStartOffset) {
   ParagraphLayout layout = paragraph(U"ab\tc");
-  layout.properties.margin_left = 10.0;
+  model::ParagraphProperties properties;
+  properties.margin_left = 10.0;
+  layout.properties = properties;
   const BuiltLine built = build(layout, {0, 4, 4});
   // The pen is at 30 when the tab comes: the default stop 72 is 42 away.
   EXPECT_NEAR(built.record.line.extents[2].first, 30.0, 1e-9);
@@ -184,7 +188,9 @@ TEST_F(LineBuilding, JustifiedAndDistributedLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ParagraphLayout layout = paragraph(U"ab cd ef");
-    layout.properties.align = c.align;
+    model::ParagraphProperties properties;
+    properties.align = c.align;
+    layout.properties = properties;
     const BuiltLine built = build(layout, c.range, c.index, 2);
     EXPECT_NEAR(built.record.line.x_start, c.x_start, 1e-9);
     EXPECT_NEAR(built.record.line.x_end, c.x_end, 1e-9);
@@ -192,7 +198,9 @@ TEST_F(LineBuilding, JustifiedAndDistributedLines) {
   }
   // The space takes all the slack of a just line.
   ParagraphLayout layout = paragraph(U"ab cd ef");
-  layout.properties.align = model::TextAlign::just;
+  model::ParagraphProperties properties;
+  properties.align = model::TextAlign::just;
+  layout.properties = properties;
   const BuiltLine built = build(layout, {0, 5, 6}, 0, 2);
   EXPECT_NEAR(built.record.line.extents[2].second - built.record.line.extents[2].first, 60.0, 1e-9);
   // Without wrapping nothing is stretched.
@@ -203,7 +211,9 @@ TEST_F(LineBuilding, KashidaStretchesOneConnectionPerWord) {
   // beh lam meem, space, beh beh: all joining; a final letter on the next line.
   ParagraphLayout layout = paragraph(U"\u0628\u0644\u0645 \u0628\u0628\u0628", 1);
   layout.rtl = true;
-  layout.properties.align = model::TextAlign::justLow;
+  model::ParagraphProperties properties;
+  properties.align = model::TextAlign::justLow;
+  layout.properties = properties;
   layout.faces[0] = face("Fixture Kashida");
   layout.chars[3].level = 1;
   BuiltLine built = build(layout, {0, 6, 7}, 0, 2);
@@ -244,7 +254,9 @@ TEST_F(LineBuilding, RightToLeftAlignment) {
     SCOPED_TRACE(c.name);
     ParagraphLayout layout = paragraph(U"\u05D0\u05D1", 1);
     layout.rtl = true;
-    layout.properties.align = c.align;
+    model::ParagraphProperties properties;
+    properties.align = c.align;
+    layout.properties = properties;
     const BuiltLine built = build(layout, {0, 2, 2});
     EXPECT_NEAR(built.record.line.x_start, c.x_start, 1e-9);
     // Right to left: the first letter on the right.
@@ -288,9 +300,11 @@ TEST_F(LineBuilding, FirstStartAndBulletPlacement) {
     SCOPED_TRACE(c.name);
     ParagraphLayout layout = paragraph(U"ab", c.rtl ? 1 : 0);
     layout.rtl = c.rtl;
-    layout.properties.margin_left = c.margin_left;
-    layout.properties.indent = c.indent;
-    layout.properties.align = c.align;
+    model::ParagraphProperties properties;
+    properties.margin_left = c.margin_left;
+    properties.indent = c.indent;
+    properties.align = c.align;
+    layout.properties = properties;
     BulletLayout bullet;
     bullet.text = "-";
     bullet.style = layout.run_styles[0];
@@ -313,10 +327,12 @@ TEST_F(LineBuilding, FirstStartAndBulletPlacement) {
 
 TEST_F(LineBuilding, LineContextWidths) {
   ParagraphLayout layout = paragraph(U"ab");
-  layout.properties.margin_left = 15.0;
-  layout.properties.margin_right = -5.0;  // negative margins count as 0
-  layout.properties.indent = 10.0;
-  layout.properties.default_tab_size = 0.5;
+  model::ParagraphProperties properties;
+  properties.margin_left = 15.0;
+  properties.margin_right = -5.0;  // negative margins count as 0
+  properties.indent = 10.0;
+  properties.default_tab_size = 0.5;
+  layout.properties = properties;
   const PreparedParagraph prepared = prepare_paragraph_lines(layout, {200.0, false, 0.0});
   EXPECT_NEAR(prepared.context.first_start, 25.0, 1e-9);
   EXPECT_NEAR(prepared.context.first_line_width, 175.0, 1e-9);

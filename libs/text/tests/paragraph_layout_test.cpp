@@ -72,7 +72,7 @@ TEST_F(ParagraphBuilder, IndexPastTheLastParagraphGivesTheEmptyLayout) {
   EXPECT_TRUE(layout.faces.empty());
   EXPECT_FALSE(layout.bullet);
   EXPECT_FALSE(layout.rtl);
-  EXPECT_EQ(layout.properties, model::ParagraphProperties{});
+  EXPECT_EQ(*layout.properties, model::ParagraphProperties{});
 }
 
 TEST_F(ParagraphBuilder, ParagraphWithoutRunsTakesItsEndMark) {

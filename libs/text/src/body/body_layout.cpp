@@ -4,8 +4,10 @@
 #include "vantrel/text/body_layout.hpp"
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -60,11 +62,29 @@ std::optional<std::uint64_t> stored_characters(const model::Paragraph& paragraph
   return count;
 }
 
+// The effective properties of the paragraphs of one pass, resolved once per
+// paragraph properties record and level: a body of many paragraphs alike
+// resolves them once, and their layouts share the copy.
+using ResolvedParagraphProperties =
+    std::map<std::pair<const model::ParagraphProperties*, std::uint8_t>, model::ParagraphPropertiesHandle>;
+
+const model::ParagraphPropertiesHandle& resolved_properties(ResolvedParagraphProperties& resolved,
+                                                            const model::StyleContext& context,
+                                                            const model::Shape& shape,
+                                                            const model::Paragraph& paragraph) {
+  const auto key = std::make_pair(&paragraph.properties.get(), paragraph.level);
+  auto it = resolved.find(key);
+  if (it == resolved.end())
+    it = resolved.emplace(key, model::effective_paragraph_properties(context, shape, paragraph)).first;
+  return it->second;
+}
+
 // The layout of a paragraph whose text the budget could not pay: its
 // properties and end mark without its runs.
 ParagraphLayout empty_paragraph_layout(fonts::FontDb& db, const model::StyleContext& context,
                                        const model::Shape& shape, const model::TextBody& body,
-                                       const model::Paragraph& paragraph, double font_scale,
+                                       const model::Paragraph& paragraph,
+                                       const model::ParagraphPropertiesHandle& properties, double font_scale,
                                        const TextLayoutRequest& request, std::optional<std::uint32_t> number,
                                        VerticalMode vertical_mode) {
   model::TextBody single;
@@ -74,7 +94,8 @@ ParagraphLayout empty_paragraph_layout(fonts::FontDb& db, const model::StyleCont
   empty.properties = paragraph.properties;
   empty.end_properties = paragraph.end_properties;
   empty.level = paragraph.level;
-  return build_paragraph_layout(db, context, shape, single, 0, font_scale, request, number, vertical_mode);
+  return build_paragraph_layout_kept(db, context, shape, single, 0, properties, font_scale, request, number,
+                                     vertical_mode, nullptr);
 }
 
 }  // namespace
@@ -92,10 +113,10 @@ LaidOutText layout_text_body_pass_kept(fonts::FontDb& db, const model::StyleCont
                                        const model::BodyProperties& body_properties, const TextLayoutRequest& request,
                                        double font_scale, double spacing_reduction, TextBudget& text_budget,
                                        BodyAnalysis* analysis) {
-  if (analysis != nullptr && analysis->size() != body.paragraphs.size()) analysis->assign(body.paragraphs.size(), {});
   const TextFrame frame = text_frame(body_properties, request.box);
 
   std::vector<ParagraphLayout> layouts;
+  ResolvedParagraphProperties resolved;
   NumberingCounters counters;
   bool budget_spent = false;
   for (std::size_t k = 0; k < body.paragraphs.size(); ++k) {
@@ -116,14 +137,17 @@ LaidOutText layout_text_body_pass_kept(fonts::FontDb& db, const model::StyleCont
     // Past the budget a paragraph is laid out empty while the budget still
     // pays for that; from the first it cannot pay on, paragraphs are left out.
     if (budget_spent && !characters.try_charge(PARAGRAPH_TEXT_COST)) break;
-    const model::ParagraphProperties properties = effective_paragraph_properties(context, shape, paragraph);
-    const std::optional<std::uint32_t> number = next_paragraph_number(counters, paragraph, properties.bullet);
+    const model::ParagraphPropertiesHandle& properties = resolved_properties(resolved, context, shape, paragraph);
+    const std::optional<std::uint32_t> number = next_paragraph_number(counters, paragraph, properties->bullet);
     if (budget_spent) {
-      layouts.push_back(empty_paragraph_layout(db, context, shape, body, paragraph, font_scale, request, number,
-                                               frame.vertical_mode));
+      layouts.push_back(empty_paragraph_layout(db, context, shape, body, paragraph, properties, font_scale, request,
+                                               number, frame.vertical_mode));
     } else {
-      layouts.push_back(build_paragraph_layout_kept(db, context, shape, body, k, font_scale, request, number,
-                                                    frame.vertical_mode,
+      // The analysis keeps a slot for each paragraph laid out in full, not
+      // for those the budget leaves out.
+      if (analysis != nullptr && analysis->size() <= k) analysis->resize(k + 1);
+      layouts.push_back(build_paragraph_layout_kept(db, context, shape, body, k, properties, font_scale, request,
+                                                    number, frame.vertical_mode,
                                                     analysis != nullptr ? &(*analysis)[k] : nullptr));
     }
   }
@@ -138,7 +162,7 @@ LaidOutText layout_text_body_pass_kept(fonts::FontDb& db, const model::StyleCont
   for (std::size_t k = 0; k < layouts.size(); ++k) {
     const ParagraphLayout& layout = layouts[k];
     const double before =
-        k > 0 || space_first_last ? paragraph_space(layout.properties.space_before, layout.first_size) : 0.0;
+        k > 0 || space_first_last ? paragraph_space(layout.properties->space_before, layout.first_size) : 0.0;
     y += before + pending_after;
     const PreparedParagraph prepared = prepare_paragraph_lines(layout, line_frame);
     const std::vector<LineRange> ranges = break_paragraph_into_lines(layout, prepared.context);
@@ -150,7 +174,7 @@ LaidOutText layout_text_body_pass_kept(fonts::FontDb& db, const model::StyleCont
       records.push_back(std::move(built.record));
     }
     laid.paragraph_lines.emplace_back(first_line, records.size() - first_line);
-    pending_after = paragraph_space(layout.properties.space_after, layout.first_size);
+    pending_after = paragraph_space(layout.properties->space_after, layout.first_size);
   }
   laid.height = std::fmax(y - descent_slack, 0.0) + (space_first_last ? pending_after : 0.0);
 

@@ -91,8 +91,8 @@ std::vector<LineRange> break_paragraph_into_lines(const ParagraphLayout& layout,
   const std::span<const ShapedChar> chars = layout.chars;
   const std::size_t n = chars.size();
   if (n == 0) return {LineRange{}};
-  const bool latin_line_break = layout.properties.latin_line_break.value_or(false);
-  const bool hanging_punctuation = layout.properties.hanging_punctuation.value_or(false);
+  const bool latin_line_break = layout.properties->latin_line_break.value_or(false);
+  const bool hanging_punctuation = layout.properties->hanging_punctuation.value_or(false);
   const std::vector<std::uint8_t> allowed = line_break_opportunities(chars, latin_line_break);
 
   std::vector<LineRange> lines;

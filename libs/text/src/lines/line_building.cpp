@@ -92,7 +92,7 @@ double soft_hyphen_width(const ParagraphLayout& layout, const ShapedChar& ch) {
 }  // namespace
 
 PreparedParagraph prepare_paragraph_lines(const ParagraphLayout& layout, const LineFrame& frame) {
-  const model::ParagraphProperties& props = layout.properties;
+  const model::ParagraphProperties& props = *layout.properties;
   PreparedParagraph prepared;
   ParagraphLineValues& v = prepared.values;
   v.margin_left = std::fmax(props.margin_left.value_or(0.0), 0.0);

@@ -34,7 +34,8 @@ struct ParagraphAnalysis {
   std::vector<KeptSegment> segments;
 };
 
-// One slot per paragraph of a body, filled as the paragraphs are first laid out.
+// A slot per paragraph of a body, up to the last one laid out in full, filled
+// as the paragraphs are first laid out.
 using BodyAnalysis = std::vector<std::optional<ParagraphAnalysis>>;
 
 // shape_paragraph, reusing and filling `kept` when it is given.
@@ -44,12 +45,13 @@ std::vector<ShapedChar> shape_paragraph_kept(fonts::FontDb& db, const model::Sty
                                              std::vector<fonts::FaceHandle>& faces, bool rtl,
                                              VerticalMode vertical_mode, std::optional<ParagraphAnalysis>* kept);
 
-// build_paragraph_layout, reusing and filling `kept` when it is given.
+// build_paragraph_layout with the paragraph's effective properties given
+// (effective_paragraph_properties), reusing and filling `kept` when it is given.
 ParagraphLayout build_paragraph_layout_kept(fonts::FontDb& db, const model::StyleContext& context,
                                             const model::Shape& shape, const model::TextBody& body, std::size_t index,
-                                            double font_scale, const TextLayoutRequest& request,
-                                            std::optional<std::uint32_t> number, VerticalMode vertical_mode,
-                                            std::optional<ParagraphAnalysis>* kept);
+                                            model::ParagraphPropertiesHandle properties, double font_scale,
+                                            const TextLayoutRequest& request, std::optional<std::uint32_t> number,
+                                            VerticalMode vertical_mode, std::optional<ParagraphAnalysis>* kept);
 
 // layout_text_body_pass, reusing and filling the body's analysis when it is given.
 LaidOutText layout_text_body_pass_kept(fonts::FontDb& db, const model::StyleContext& context,

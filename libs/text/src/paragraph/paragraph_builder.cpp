@@ -49,21 +49,23 @@ ParagraphLayout build_paragraph_layout(fonts::FontDb& db, const model::StyleCont
                                        const model::Shape& shape, const model::TextBody& body, std::size_t index,
                                        double font_scale, const TextLayoutRequest& request,
                                        std::optional<std::uint32_t> number, VerticalMode vertical_mode) {
-  return build_paragraph_layout_kept(db, context, shape, body, index, font_scale, request, number, vertical_mode,
-                                     nullptr);
+  if (index >= body.paragraphs.size()) return empty_paragraph_layout(db);
+  return build_paragraph_layout_kept(db, context, shape, body, index,
+                                     model::effective_paragraph_properties(context, shape, body.paragraphs[index]),
+                                     font_scale, request, number, vertical_mode, nullptr);
 }
 
 ParagraphLayout build_paragraph_layout_kept(fonts::FontDb& db, const model::StyleContext& context,
                                             const model::Shape& shape, const model::TextBody& body, std::size_t index,
-                                            double font_scale, const TextLayoutRequest& request,
-                                            std::optional<std::uint32_t> number, VerticalMode vertical_mode,
-                                            std::optional<ParagraphAnalysis>* kept) {
+                                            model::ParagraphPropertiesHandle properties, double font_scale,
+                                            const TextLayoutRequest& request, std::optional<std::uint32_t> number,
+                                            VerticalMode vertical_mode, std::optional<ParagraphAnalysis>* kept) {
   if (index >= body.paragraphs.size()) return empty_paragraph_layout(db);
   const model::Paragraph& paragraph = body.paragraphs[index];
 
   ParagraphLayout layout;
-  layout.properties = model::effective_paragraph_properties(context, shape, paragraph);
-  layout.rtl = layout.properties.rtl.value_or(false);
+  layout.properties = std::move(properties);
+  layout.rtl = layout.properties->rtl.value_or(false);
   layout.level = paragraph.level;
 
   std::string text;
@@ -92,7 +94,7 @@ ParagraphLayout build_paragraph_layout_kept(fonts::FontDb& db, const model::Styl
   layout.first_face = first_style.face;
   layout.first_size = first_style.size;
 
-  layout.bullet = build_bullet(db, context, layout.properties, *first_run_properties, font_scale,
+  layout.bullet = build_bullet(db, context, *layout.properties, *first_run_properties, font_scale,
                                request.color_override, number);
   return layout;
 }

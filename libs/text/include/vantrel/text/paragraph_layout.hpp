@@ -29,8 +29,9 @@ struct BulletLayout {
 };
 
 struct ParagraphLayout {
-  // The effective paragraph properties, without their default run properties.
-  model::ParagraphProperties properties;
+  // The effective paragraph properties, without their default run
+  // properties; paragraphs of one layout pass that resolve alike share one copy.
+  model::ParagraphPropertiesHandle properties;
   std::optional<BulletLayout> bullet;
   std::vector<ShapedChar> chars;
   std::vector<RunStyle> run_styles;
