@@ -1,6 +1,6 @@
 // Memory and time of reading decks that repeat one record many times: a text
-// box of 100,000 empty paragraphs, and a slide whose relationships part holds
-// one or two million records. Each benchmark reports the peak heap bytes of
+// box of 100,000 empty paragraphs, slides of 100,000 numbered paragraphs, and
+// a slide whose relationships part holds one or two million records. Each benchmark reports the peak heap bytes of
 // one read above what was live before it, the heap bytes the read model keeps,
 // and the peak resident memory of the process so far (getrusage).
 #include <benchmark/benchmark.h>
@@ -50,6 +50,22 @@ std::vector<std::uint8_t> empty_paragraph_deck(int paragraphs) {
   return deck.build();
 }
 
+// `slides` slides of one text box each, of `paragraphs` paragraphs numbered
+// in upper-case Roman, their levels going round 0..8, each with one run.
+std::vector<std::uint8_t> numbered_paragraph_deck(int slides, int paragraphs) {
+  std::string tree =
+      R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Text"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
+      R"(<p:spPr/><p:txBody><a:bodyPr><a:normAutofit/></a:bodyPr>)";
+  for (int i = 0; i < paragraphs; ++i)
+    tree += core::format(R"(<a:p><a:pPr lvl="{}"><a:buAutoNum type="romanUcPeriod" startAt="32767"/></a:pPr>)"
+                         R"(<a:r><a:rPr lang="en-US"/><a:t>Item</a:t></a:r></a:p>)",
+                         i % 9);
+  tree += "</p:txBody></p:sp>";
+  testsupport::DeckBuilder deck;
+  for (int s = 0; s < slides; ++s) deck.add_slide(tree);
+  return deck.build();
+}
+
 // The slide's relationships part: its layout, then `records` short records.
 std::vector<std::uint8_t> relationships_deck(int records) {
   std::string rels =
@@ -64,8 +80,9 @@ std::vector<std::uint8_t> relationships_deck(int records) {
   return deck.build();
 }
 
-// Reads the deck once per iteration, keeping the model until the figures are taken.
-void read_and_measure(benchmark::State& state, const std::vector<std::uint8_t>& pptx) {
+// Reads the deck once per iteration, keeping the model until the figures are
+// taken; with `paragraphs`, also the model's bytes per paragraph.
+void read_and_measure(benchmark::State& state, const std::vector<std::uint8_t>& pptx, double paragraphs = 0) {
   double peak_bytes = 0, kept_bytes = 0;
   for (auto _ : state) {
     const std::int64_t before = g_live_bytes.load();
@@ -86,12 +103,23 @@ void read_and_measure(benchmark::State& state, const std::vector<std::uint8_t>& 
   state.counters["peak_heap_MB"] = peak_bytes / 1e6;
   state.counters["model_MB"] = kept_bytes / 1e6;
   state.counters["peak_rss_MB"] = peak_resident_mb();
+  if (paragraphs > 0) state.counters["model_B_per_paragraph"] = kept_bytes / paragraphs;
 }
 
 void BM_ReadEmptyParagraphs(benchmark::State& state) {
-  read_and_measure(state, empty_paragraph_deck(static_cast<int>(state.range(0))));
+  read_and_measure(state, empty_paragraph_deck(static_cast<int>(state.range(0))),
+                   static_cast<double>(state.range(0)));
 }
 BENCHMARK(BM_ReadEmptyParagraphs)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// Slides of 100,000 numbered paragraphs: the model's cost of a bulleted
+// paragraph, and the reading's peak as slides are added.
+void BM_ReadNumberedParagraphs(benchmark::State& state) {
+  constexpr int kParagraphs = 100'000;
+  const int slides = static_cast<int>(state.range(0));
+  read_and_measure(state, numbered_paragraph_deck(slides, kParagraphs), static_cast<double>(slides) * kParagraphs);
+}
+BENCHMARK(BM_ReadNumberedParagraphs)->Arg(1)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReadRelationships(benchmark::State& state) {
   read_and_measure(state, relationships_deck(static_cast<int>(state.range(0))));

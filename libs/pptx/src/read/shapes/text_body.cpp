@@ -2,6 +2,7 @@
 // property is kept as set or unset; inheritance is the model's matter.
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -97,10 +98,14 @@ model::BodyProperties read_body_properties(const XmlElement& body_pr) {
   return body;
 }
 
-// Paragraphs past the reading's text budget are kept empty.
+// Paragraphs past the reading's text budget are kept empty. The list is
+// sized once, so that what the budget is charged per paragraph is what the
+// list holds.
 std::vector<model::Paragraph> collect_paragraphs(ReadContext& ctx, const PartContext& part, const XmlElement& body) {
+  const auto named = children_named(body, "p");
   std::vector<model::Paragraph> paragraphs;
-  for (const XmlElement& p : children_named(body, "p")) {
+  paragraphs.reserve(std::min<std::size_t>(std::distance(named.begin(), named.end()), limits::kMaxParagraphsPerBody));
+  for (const XmlElement& p : named) {
     if (paragraphs.size() == limits::kMaxParagraphsPerBody) break;
     if (!shapes::text_budget_has_room(ctx)) {
       paragraphs.emplace_back();
