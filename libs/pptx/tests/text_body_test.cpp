@@ -310,6 +310,23 @@ TEST(Paragraphs, TextBudgetReadsLaterParagraphsEmpty) {
   EXPECT_EQ(log.messages(), std::vector<std::string>{"pptx: text budget spent; further paragraphs read empty"});
 }
 
+// Past the text budget, empty paragraphs are kept only while their own
+// allowance lasts: a body of countless paragraphs read after the budget is
+// spent cannot grow the model without bound.
+TEST(Paragraphs, EmptyParagraphsPastTheTextBudgetAreBounded) {
+  ShapeDeck deck;
+  deck.ctx().text_budget = 0;
+  deck.ctx().empty_paragraph_budget = 3;
+  std::string paragraphs;
+  for (int i = 0; i < 5; ++i) paragraphs += "<a:p><a:r><a:t>paragraph</a:t></a:r></a:p>";
+  testsupport::LogCapture log;
+  const model::TextBody first = body_of(deck, "<a:bodyPr/>" + paragraphs);
+  EXPECT_EQ(first.paragraphs, std::vector<model::Paragraph>(3));
+  EXPECT_EQ(first.paragraphs.capacity(), 3u) << "the list holds no more than it keeps";
+  EXPECT_TRUE(body_of(deck, "<a:bodyPr/>" + paragraphs).paragraphs.empty());
+  EXPECT_EQ(log.messages(), std::vector<std::string>{"pptx: text budget spent; further paragraphs read empty"});
+}
+
 TEST(Paragraphs, RepeatedPropertiesShareOneCopyAndKeepTheirValues) {
   const LoadedPresentation loaded = load_deck(text_box_deck(
       R"(<a:p><a:pPr algn="ctr"/><a:endParaRPr sz="900"/></a:p><a:p><a:pPr algn="ctr"/><a:endParaRPr sz="900"/></a:p>)"

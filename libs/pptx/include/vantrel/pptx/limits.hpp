@@ -147,6 +147,9 @@ inline constexpr std::size_t kMaxRunsPerParagraph = 10'000;
 // Bytes of paragraphs, runs, their texts and unshared property records that
 // all text bodies of one reading may keep; later paragraphs are read empty.
 inline constexpr std::uint64_t kTextReadingBudget = 1'073'741'824;
+// Paragraphs all text bodies of one reading may keep empty once that budget
+// is spent; the paragraphs after them are left out.
+inline constexpr std::uint64_t kEmptyParagraphsPastTextBudget = 1'000'000;
 // Bytes each property record kept as a copy of its own is charged beyond its size.
 inline constexpr std::uint64_t kTextRecordOverheadBytes = 64;
 // Kept property records with the same source hash compared with a new one

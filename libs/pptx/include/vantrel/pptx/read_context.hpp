@@ -122,11 +122,12 @@ struct ReadContext {
   // for a part that is missing, too large or not UTF-8.
   std::unordered_map<std::string, std::optional<model::SharedRecord<std::string>>> diagram_part_texts;
   // Text: the one copy of each paragraph and run properties record read, the
-  // bytes of paragraphs and runs the reading may still keep, and whether
-  // that budget has refused.
+  // bytes of paragraphs and runs the reading may still keep, whether that
+  // budget has refused, and the empty paragraphs it may keep past it.
   std::shared_ptr<TextPropertyPool> text_properties;
   std::uint64_t text_budget = limits::kTextReadingBudget;
   bool text_budget_spent = false;
+  std::uint64_t empty_paragraph_budget = limits::kEmptyParagraphsPastTextBudget;
 };
 
 // The part's first relationship with exactly that id, through its index.

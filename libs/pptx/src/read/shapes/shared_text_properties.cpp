@@ -105,6 +105,12 @@ bool text_budget_has_room(ReadContext& ctx) {
   return false;
 }
 
+bool take_empty_paragraph(ReadContext& ctx) {
+  if (ctx.empty_paragraph_budget == 0) return false;
+  --ctx.empty_paragraph_budget;
+  return true;
+}
+
 void charge_paragraph(ReadContext& ctx, const model::Paragraph& paragraph) {
   std::uint64_t bytes = sizeof(model::Paragraph) + paragraph.runs.capacity() * sizeof(model::TextRun);
   for (const model::TextRun& run : paragraph.runs) bytes += run_text_bytes(run);

@@ -9,7 +9,8 @@
 //
 // The budget is in bytes of paragraphs, runs, their texts and the property
 // copies that could not be shared; once it is spent further paragraphs are
-// read empty, with one warning for the reading.
+// read empty, with one warning for the reading, as many as its allowance of
+// empty paragraphs pays for, and the rest are left out.
 #pragma once
 #include <cstdint>
 
@@ -29,6 +30,9 @@ model::ParagraphPropertiesHandle share_paragraph_properties(ReadContext& ctx, co
 
 // Whether the text budget still has room; the first refusal warns.
 bool text_budget_has_room(ReadContext& ctx);
+// Takes one empty paragraph from the allowance kept past the text budget;
+// false once that is spent too.
+bool take_empty_paragraph(ReadContext& ctx);
 // Charges a paragraph read: the record, its runs and their texts.
 void charge_paragraph(ReadContext& ctx, const model::Paragraph& paragraph);
 

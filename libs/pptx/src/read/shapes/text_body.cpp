@@ -2,7 +2,6 @@
 // property is kept as set or unset; inheritance is the model's matter.
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -98,22 +97,23 @@ model::BodyProperties read_body_properties(const XmlElement& body_pr) {
   return body;
 }
 
-// Paragraphs past the reading's text budget are kept empty. The list is
-// sized once, so that what the budget is charged per paragraph is what the
-// list holds.
+// Paragraphs past the reading's text budget are kept empty while its
+// allowance of empty paragraphs lasts, and left out after that. The list
+// ends no larger than it needs to be, so that what the budget is charged
+// per paragraph is what the list holds.
 std::vector<model::Paragraph> collect_paragraphs(ReadContext& ctx, const PartContext& part, const XmlElement& body) {
-  const auto named = children_named(body, "p");
   std::vector<model::Paragraph> paragraphs;
-  paragraphs.reserve(std::min<std::size_t>(std::distance(named.begin(), named.end()), limits::kMaxParagraphsPerBody));
-  for (const XmlElement& p : named) {
+  for (const XmlElement& p : children_named(body, "p")) {
     if (paragraphs.size() == limits::kMaxParagraphsPerBody) break;
     if (!shapes::text_budget_has_room(ctx)) {
+      if (!shapes::take_empty_paragraph(ctx)) break;
       paragraphs.emplace_back();
       continue;
     }
     paragraphs.push_back(shapes::read_paragraph(ctx, part, p));
     shapes::charge_paragraph(ctx, paragraphs.back());
   }
+  paragraphs.shrink_to_fit();
   return paragraphs;
 }
 
