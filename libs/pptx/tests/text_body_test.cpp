@@ -327,6 +327,29 @@ TEST(Paragraphs, EmptyParagraphsPastTheTextBudgetAreBounded) {
   EXPECT_EQ(log.messages(), std::vector<std::string>{"pptx: text budget spent; further paragraphs read empty"});
 }
 
+// Each new language costs the text shaper for the rest of the process, so a
+// reading keeps a bounded number of them: later new ones read as unset with
+// one warning, while languages already kept stay on every later run.
+TEST(Paragraphs, RunLanguagesPastTheLimitReadAsUnset) {
+  ShapeDeck deck;
+  std::string paragraphs;
+  const std::size_t count = limits::kMaxRunLanguages + 2;
+  for (std::size_t i = 0; i < count; ++i)
+    paragraphs += "<a:p><a:r><a:rPr lang=\"x-" + std::to_string(i) + "\"/><a:t>text</a:t></a:r></a:p>";
+  paragraphs += "<a:p><a:r><a:rPr lang=\"x-0\"/><a:t>text</a:t></a:r><a:endParaRPr lang=\"x-new\"/></a:p>";
+  testsupport::LogCapture log;
+  const model::TextBody body = body_of(deck, "<a:bodyPr/>" + paragraphs);
+  ASSERT_EQ(body.paragraphs.size(), count + 1);
+  const auto language = [&](std::size_t i) { return body.paragraphs[i].runs.at(0).properties->language; };
+  EXPECT_EQ(language(0), "x-0");
+  EXPECT_EQ(language(limits::kMaxRunLanguages - 1), "x-" + std::to_string(limits::kMaxRunLanguages - 1));
+  EXPECT_EQ(language(limits::kMaxRunLanguages), std::nullopt);
+  EXPECT_EQ(language(count - 1), std::nullopt);
+  EXPECT_EQ(language(count), "x-0");
+  EXPECT_EQ(body.paragraphs[count].end_properties->language, std::nullopt);
+  EXPECT_EQ(log.messages(), std::vector<std::string>{"pptx: more than 256 run languages; further ones read as unset"});
+}
+
 TEST(Paragraphs, RepeatedPropertiesShareOneCopyAndKeepTheirValues) {
   const LoadedPresentation loaded = load_deck(text_box_deck(
       R"(<a:p><a:pPr algn="ctr"/><a:endParaRPr sz="900"/></a:p><a:p><a:pPr algn="ctr"/><a:endParaRPr sz="900"/></a:p>)"

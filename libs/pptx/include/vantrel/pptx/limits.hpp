@@ -155,6 +155,10 @@ inline constexpr std::uint64_t kTextRecordOverheadBytes = 64;
 // Kept property records with the same source hash compared with a new one
 // before it is kept as a copy of its own.
 inline constexpr std::size_t kMaxSharedPropertyCandidates = 8;
+// Distinct run languages (lang values) one reading keeps; a run naming
+// another is read without a language. The text shaper keeps what it learns
+// of each language for the life of the process and searches it linearly.
+inline constexpr std::size_t kMaxRunLanguages = 256;
 // Text columns of one body; more are taken as this many.
 inline constexpr std::int64_t kMaxTextColumns = 16;
 // gd elements of one text warp's avLst looked at.

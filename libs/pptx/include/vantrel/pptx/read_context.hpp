@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "vantrel/core/work_budget.hpp"
@@ -128,6 +129,9 @@ struct ReadContext {
   std::uint64_t text_budget = limits::kTextReadingBudget;
   bool text_budget_spent = false;
   std::uint64_t empty_paragraph_budget = limits::kEmptyParagraphsPastTextBudget;
+  // The run languages kept so far, and whether a further one has been refused.
+  std::unordered_set<std::string> run_languages;
+  bool run_languages_full = false;
 };
 
 // The part's first relationship with exactly that id, through its index.

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "shape_tree_readers.hpp"
 #include "read/units.hpp"
+#include "vantrel/core/log.hpp"
 #include "vantrel/pptx/drawingml.hpp"
 #include "vantrel/pptx/limits.hpp"
 
@@ -54,8 +56,25 @@ std::optional<std::string> read_typeface(const XmlElement& element) {
   return truncate_chars(*typeface, limits::kMaxTypefaceChars);
 }
 
-void read_run_attributes(RunProperties& run, const XmlElement& element) {
-  run.language = optional_text(attr(element, "lang"));
+// The run's language when the reading has kept it or may still keep another;
+// past kMaxRunLanguages distinct languages a new one is dropped with one warning.
+std::optional<std::string> kept_language(ReadContext& ctx, std::optional<std::string_view> language) {
+  if (!language) return std::nullopt;
+  std::string text(*language);
+  if (ctx.run_languages.contains(text)) return text;
+  if (ctx.run_languages.size() < limits::kMaxRunLanguages) {
+    ctx.run_languages.insert(text);
+    return text;
+  }
+  if (!ctx.run_languages_full) {
+    core::warn(shapes::kShapesLogTarget, "pptx: more than {} run languages; further ones read as unset", limits::kMaxRunLanguages);
+  }
+  ctx.run_languages_full = true;
+  return std::nullopt;
+}
+
+void read_run_attributes(ReadContext& ctx, RunProperties& run, const XmlElement& element) {
+  run.language = kept_language(ctx, attr(element, "lang"));
   run.size = scaled_attr(element, "sz", kHundredths, kMinFontSize, kMaxFontSize);
   run.bold = attr_bool(element, "b");
   run.italic = attr_bool(element, "i");
@@ -105,7 +124,7 @@ void apply_run_child(ReadContext& ctx, const PartContext& part, RunProperties& r
 
 RunProperties read_run_properties(ReadContext& ctx, const PartContext& part, const XmlElement& element) {
   RunProperties run;
-  read_run_attributes(run, element);
+  read_run_attributes(ctx, run, element);
   for (const XmlNode& node : element.children) {
     if (const auto* child_element = std::get_if<XmlElement>(&node)) apply_run_child(ctx, part, run, *child_element);
   }
