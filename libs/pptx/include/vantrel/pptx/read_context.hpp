@@ -6,8 +6,9 @@
 //                      namespace declarations for fragments
 //  ReadContext         the state of one reading: package, media registry,
 //                      id counter and the readers' shared caches
-//  ParsedParts         masters, layouts and slides parsed once, and the seed
-//                      of the id counter from their shape ids
+//  ParsedParts         masters and layouts parsed once, and the seed of the
+//                      id counter from their shape ids and the slides'
+//                      (slides are parsed when read, one at a time)
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -152,7 +153,8 @@ PartContext build_part_context(const Package& package, std::string_view part_nam
 
 std::vector<XmlAttribute> root_namespace_declarations(const XmlElement& root);
 
-// Masters, layouts and slides, each parsed once, by part key.
+// Parsed parts by part key (masters and layouts; a slide only while it is
+// scanned for its shape ids), and the largest shape id met in any of them.
 struct ParsedParts {
   std::unordered_map<std::string, XmlElement> roots;
   std::uint32_t max_shape_id = 0;  // largest cNvPr id below kMaxSeedShapeId seen so far
