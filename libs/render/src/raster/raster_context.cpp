@@ -19,6 +19,7 @@
 #include "drawing_cost.hpp"
 #include "glyph_masks.hpp"
 #include "slide_buffers.hpp"
+#include "stroke_bands.hpp"
 #include "unpremultiply.hpp"
 #include "vantrel/core/fault.hpp"
 #include "vantrel/core/format.hpp"
@@ -214,6 +215,7 @@ struct Layer {
   double blur = 0;
   DeviceBox bounds;  // where the layer may show: the canvas within its clip
   DeviceBox ink;     // where its content may be non-transparent
+  bool clipped = false;  // its clip path is in force
 };
 
 }  // namespace
@@ -477,11 +479,26 @@ struct RasterContext::Impl {
       cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), stroke.dash_offset);
     };
     if (!two_caps) {
+      // Bands only for round joins: every join then lies within reach of its
+      // point, and cairo takes no shortcut of its own for lines that are
+      // straight along the axes.
+      const std::optional<raster::StrokeBands> banded =
+          dashes.empty() && stroke.join == LineJoin::Round && std::holds_alternative<SolidPaint>(paint)
+              ? raster::stroke_bands(path, transform, width, reach, visible(bounds))
+              : std::nullopt;
       draw(
-          bounds, max_area, shape_units, [&] { append_path(cr, path); },
+          bounds, max_area, shape_units,
+          [&] {
+            if (!banded) append_path(cr, path);
+          },
           [&] {
             set_stroke();
-            cairo_stroke(cr);
+            if (banded && clip_is_one_box()) {
+              stroke_in_bands(path, *banded);
+            } else {
+              if (banded) append_path(cr, path);
+              cairo_stroke(cr);
+            }
           });
       return;
     }
@@ -501,6 +518,40 @@ struct RasterContext::Impl {
           cairo_mask(cr, coverage);
           cairo_pattern_destroy(coverage);
         });
+  }
+
+  // Whether the clip in force is none or one box of whole pixels, which a
+  // column's clip cuts only along whole pixels.
+  bool clip_is_one_box() {
+    const bool clipped = std::any_of(layers.begin(), layers.end(), [](const Layer& l) { return l.clipped; });
+    if (!clipped) return true;
+    cairo_rectangle_list_t* boxes = cairo_copy_clip_rectangle_list(cr);
+    const bool one_box = boxes->status == CAIRO_STATUS_SUCCESS && boxes->num_rectangles == 1;
+    cairo_rectangle_list_destroy(boxes);
+    return one_box;
+  }
+
+  // Strokes the line with the stroke set, column by column, then the rows
+  // above and below the columns whole.
+  void stroke_in_bands(const core::Path& path, const raster::StrokeBands& banded) {
+    cairo_new_path(cr);
+    for (const raster::StrokeBand& band : banded.bands)
+      stroke_clipped(raster::band_path(path, transform, banded, band), {band.x0, banded.row0, band.x1, banded.row1});
+    stroke_clipped(path, {0, std::fmin(banded.row0, 0.0), double(width), banded.row0});
+    stroke_clipped(path, {0, banded.row1, double(width), std::fmax(banded.row1, double(height))});
+  }
+
+  // Strokes the path with the stroke set within a device box of whole pixels.
+  void stroke_clipped(const core::Path& path, const DeviceBox& box) {
+    if (box.empty()) return;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    cairo_clip(cr);
+    set_matrix(transform);
+    append_path(cr, path);
+    cairo_stroke(cr);
+    cairo_restore(cr);
   }
 
   void push(LayerSettings settings) {
@@ -535,6 +586,7 @@ struct RasterContext::Impl {
         cairo_set_fill_rule(cr, cairo_fill_rule(fill_rule));
         cairo_clip(cr);
         cairo_identity_matrix(cr);
+        layer.clipped = true;
       } else {
         layer.discard = true;
       }
