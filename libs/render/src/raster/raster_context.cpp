@@ -479,11 +479,14 @@ struct RasterContext::Impl {
       cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), stroke.dash_offset);
     };
     if (!two_caps) {
-      // Bands only for round joins: every join then lies within reach of its
-      // point, and cairo takes no shortcut of its own for lines that are
-      // straight along the axes.
+      // Columns only for solid lines of round joins in an opaque colour:
+      // every join then lies within reach of its point, cairo takes no
+      // shortcut of its own for lines straight along the axes, and it
+      // composites a clipped stroke exactly as a whole one (a translucent
+      // colour may round its faintest pixels otherwise).
+      const auto* solid = std::get_if<SolidPaint>(&paint);
       const std::optional<raster::StrokeBands> banded =
-          dashes.empty() && stroke.join == LineJoin::Round && std::holds_alternative<SolidPaint>(paint)
+          dashes.empty() && stroke.join == LineJoin::Round && solid != nullptr && solid->color.a >= 1
               ? raster::stroke_bands(path, transform, width, reach, visible(bounds))
               : std::nullopt;
       draw(

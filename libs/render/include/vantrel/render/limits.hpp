@@ -39,7 +39,7 @@ inline constexpr double MAX_DASHES_PER_STROKE = 1'000'000.0;
 // pixels are the same. Banding is dropped for a line whose segments would
 // be repeated in more than STROKE_BAND_MAX_REPEATS bands each on average.
 inline constexpr std::size_t STROKE_BAND_MIN_SEGMENTS = 4'096;
-inline constexpr std::size_t STROKE_BAND_SEGMENTS = 512;
+inline constexpr std::size_t STROKE_BAND_SEGMENTS = 2'048;
 inline constexpr std::size_t STROKE_BAND_MAX_REPEATS = 4;
 // Largest blur deviation, in device pixels.
 inline constexpr double MAX_BLUR_DEVIATION = 500.0;
