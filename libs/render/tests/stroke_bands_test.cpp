@@ -142,9 +142,14 @@ TEST(StrokeBands, OnlyLongOpenPolylinesAreCut) {
   core::Path curved = long_line;
   curved.cubic_to({20, 20}, {30, 30}, {40, 20});
   EXPECT_FALSE(raster::stroke_bands(curved, kSlide, 2.25, 4, canvas));
-  // Drawn upright, the line's points all fall in a few columns, each of
-  // which every segment reaches: cutting it would only repeat it.
+  // Under a rotation the outline of an upright line leans.
   EXPECT_FALSE(raster::stroke_bands(long_line, core::Affine{0, 2, 2, 0, 0, 0}, 2.25, 4, canvas));
+  // A line sweeping across the whole canvas at every point reaches every
+  // column: cutting it would only repeat it.
+  core::Path sweeping;
+  sweeping.move_to({10, 100});
+  for (int i = 1; i < 20'000; ++i) sweeping.line_to({i % 2 == 0 ? 10.0 : 590.0, 100 + i * 0.01});
+  EXPECT_FALSE(raster::stroke_bands(sweeping, kSlide, 2.25, 4, canvas));
 }
 
 // Every segment that can reach a column is in one of the column's runs.

@@ -19,15 +19,15 @@ constexpr double MIN_WITNESS_RISE = 1.0;
 // How far inside its row, in fixed-point steps, the end of such an edge
 // must lie, against the rounding of the line's points and offsets.
 constexpr double WITNESS_ROW_MARGIN_STEPS = 4.0;
-// Sideways swing of the row-mark line, device pixels, at most: its
-// outline's corners then stay near the middle of their rows.
+// Sideways swing of the row-mark line per row, device pixels, at most.
 constexpr double ROW_MARK_SWING = 0.25;
-// Sideways swing of the row-mark line times half its width, device pixels:
-// how far its outline's corners lie from the middle of their rows.
-constexpr double ROW_MARK_CORNER_SHIFT = 0.1;
 // Fewest fixed-point steps of the swing, so that cairo never takes two of
 // its segments for one straight line.
 constexpr double ROW_MARK_MIN_SWING_STEPS = 2.0;
+// How far the corners of the row-mark line's outline lie from the middle
+// of their rows, device pixels: wanted, and at most.
+constexpr double ROW_MARK_CORNER_SHIFT = 0.1;
+constexpr double ROW_MARK_MAX_CORNER_SHIFT = 0.25;
 
 // Whether the path is one open polyline: a move, then lines only.
 bool one_open_polyline(const std::vector<core::PathElement>& elements) {
@@ -69,7 +69,10 @@ std::vector<bool> rows_with_edge_ends(const std::vector<core::Point>& user, cons
 std::optional<StrokeBands> stroke_bands(const core::Path& path, const core::Affine& t, double width, double reach,
                                         const DeviceBox& shown) {
   const std::vector<core::PathElement>& elements = path.elements();
-  if (elements.size() <= STROKE_BAND_MIN_SEGMENTS || !one_open_polyline(elements) || shown.empty()) return std::nullopt;
+  // Under a rotation or a shear the outline of an upright line leans.
+  if (elements.size() <= STROKE_BAND_MIN_SEGMENTS || !one_open_polyline(elements) || shown.empty() || t.b != 0 ||
+      t.c != 0 || t.a == 0 || t.d == 0)
+    return std::nullopt;
   const std::size_t segments = elements.size() - 1;
   std::vector<core::Point> user(elements.size()), device(elements.size());
   for (std::size_t i = 0; i < elements.size(); ++i) {
@@ -78,7 +81,13 @@ std::optional<StrokeBands> stroke_bands(const core::Path& path, const core::Affi
   }
   StrokeBands out;
   out.reach = reach;
-  out.half_width = width / 2 * std::sqrt(std::fabs(t.determinant()));
+  // An upright segment rising one row and swinging s sideways has its
+  // outline's corners s d^2 h / |a| off its ends (h half the width in user
+  // units); the swing keeps them near the middle of their rows.
+  const double corner_shift_per_swing = t.d * t.d * (width / 2) / std::fabs(t.a);
+  out.mark_swing = std::clamp(ROW_MARK_CORNER_SHIFT / corner_shift_per_swing, ROW_MARK_MIN_SWING_STEPS * FIXED_STEP,
+                              ROW_MARK_SWING);
+  if (!(out.mark_swing * corner_shift_per_swing <= ROW_MARK_MAX_CORNER_SHIFT)) return std::nullopt;
   // Each segment's extent along x, its stroke and the margin included.
   std::vector<double> lo(segments), hi(segments);
   DeviceBox extent;
@@ -164,11 +173,9 @@ core::Path band_path(const core::Path& path, const core::Affine& t, const Stroke
   // its stroke wholly left of the column.
   const std::optional<core::Affine> to_user = t.inverse();
   if (!to_user) return sub;
-  const double swing = std::clamp(ROW_MARK_CORNER_SHIFT / std::fmax(banded.half_width, FIXED_STEP),
-                                  ROW_MARK_MIN_SWING_STEPS * FIXED_STEP, ROW_MARK_SWING);
-  const double x = band.x0 - banded.reach - BAND_MARGIN_PIXELS - 2 * swing;
+  const double x = band.x0 - banded.reach - BAND_MARGIN_PIXELS - 2 * banded.mark_swing;
   for (double row = banded.row0 - 1; row <= banded.row1; ++row) {
-    const core::Point p = to_user->apply({x + (std::fmod(row, 2.0) == 0 ? 0.0 : swing), row + 0.5});
+    const core::Point p = to_user->apply({x + (std::fmod(row, 2.0) == 0 ? 0.0 : banded.mark_swing), row + 0.5});
     if (row == banded.row0 - 1)
       sub.move_to(p);
     else

@@ -51,7 +51,7 @@ struct StrokeBands {
   double row0 = 0;
   double row1 = 0;
   double reach = 0;       // how far the stroke lies from the line, device pixels
-  double half_width = 0;  // half the stroke's width, device pixels (the mean scale)
+  double mark_swing = 0;  // sideways swing of the row-mark line per row, device pixels
   std::vector<StrokeBand> bands;
   std::vector<SegmentRun> runs;
 };
@@ -60,8 +60,9 @@ struct StrokeBands {
 // under `t`, where `reach` is how far, in device pixels, the stroke can lie
 // from the line (half its width lengthened by joins and caps), within the
 // device box `shown`. None when the path is not one open polyline of many
-// segments, when its segments each reach across many columns, or when the
-// rows cannot all be told apart as sampled at every sub-row.
+// segments, when `t` rotates or shears, when its segments each reach across
+// many columns, or when the rows cannot all be told apart as sampled at
+// every sub-row.
 std::optional<StrokeBands> stroke_bands(const core::Path& path, const core::Affine& t, double width, double reach,
                                         const DeviceBox& shown);
 

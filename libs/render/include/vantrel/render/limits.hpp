@@ -33,11 +33,11 @@ inline constexpr unsigned MAX_IMAGE_PAINT_SIDE = 32767;
 inline constexpr double MIN_DASH_PERIOD_PIXELS = 0.01;
 // Dashes one stroke may produce; a finer pattern is drawn as a solid line.
 inline constexpr double MAX_DASHES_PER_STROKE = 1'000'000.0;
-// A stroked open line of more segments than this is stroked band by band
-// across the device, each band given about STROKE_BAND_SEGMENTS of them,
+// An open polyline of more segments than this is stroked column by column
+// of the device, each column given about STROKE_BAND_SEGMENTS of them,
 // which keeps the rasterizer's lists of edges per pixel row short; the
-// pixels are the same. Banding is dropped for a line whose segments would
-// be repeated in more than STROKE_BAND_MAX_REPEATS bands each on average.
+// pixels are the same. A line whose segments would each be repeated in
+// more than STROKE_BAND_MAX_REPEATS columns on average is stroked whole.
 inline constexpr std::size_t STROKE_BAND_MIN_SEGMENTS = 4'096;
 inline constexpr std::size_t STROKE_BAND_SEGMENTS = 2'048;
 inline constexpr std::size_t STROKE_BAND_MAX_REPEATS = 4;
