@@ -1,7 +1,8 @@
 // Whole conversions of a one-slide deck holding one line chart of one
 // series of 30,000, 50,000 or 70,000 points: a category axis of as many
 // categories and a noisy wave of values, once plain and once with value
-// labels asked for on the series. Each is converted in a child process
+// labels asked for on the series (which a line series does not draw: the
+// two should cost the same). Each is converted in a child process
 // (child_conversion.hpp); the time should grow linearly with the points.
 // Run with --benchmark_repetitions for a spread.
 #include <benchmark/benchmark.h>
@@ -72,19 +73,12 @@ std::vector<std::uint8_t> line_chart_deck(int points, bool value_labels) {
 void BM_LineChartDeck(benchmark::State& state, bool value_labels) {
   convert_in_child(state, line_chart_deck(static_cast<int>(state.range(0)), value_labels));
 }
-BENCHMARK_CAPTURE(BM_LineChartDeck, plain, false)
-    ->Arg(30'000)
-    ->Arg(50'000)
-    ->Arg(70'000)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LineChartDeck, value_labels, true)
-    ->Arg(30'000)
-    ->Arg(50'000)
-    ->Arg(70'000)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+
+// The three lengths, one conversion each (repetitions give the spread).
+void series_lengths(benchmark::internal::Benchmark* b) {
+  b->Arg(30'000)->Arg(50'000)->Arg(70'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(BM_LineChartDeck, plain, false)->Apply(series_lengths);
+BENCHMARK_CAPTURE(BM_LineChartDeck, value_labels, true)->Apply(series_lengths);
 
 }  // namespace
