@@ -36,8 +36,17 @@ core::Path line_of(int points, const std::function<double(int)>& value) {
   return path;
 }
 
-// A pseudo-random number in [-0.5, 0.5) for each index.
-double jitter(int i) { return static_cast<double>((static_cast<std::uint32_t>(i) * 2654435761u) >> 20) / 4096.0 - 0.5; }
+// A pseudo-random number in [-0.5, 0.5) for each index (a 32-bit mix, so
+// that neighbouring indices get unrelated numbers).
+double jitter(int i) {
+  std::uint32_t h = static_cast<std::uint32_t>(i) * 0x9E3779B9u;
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  h *= 0xC2B2AE35u;
+  h ^= h >> 16;
+  return static_cast<double>(h >> 8) / 16777216.0 - 0.5;
+}
 
 double noisy_wave(int i) { return 175 + 90 * std::sin(i / 900.0) + 60 * jitter(i); }
 
@@ -48,6 +57,19 @@ double flat_stretches(int i) {
   if (stretch % 3 == 0) return 100 + 10 * stretch % 200;
   if (stretch % 3 == 1) return 150 + 0.004 * jitter(i);
   return 200 + 80 * jitter(i);
+}
+
+// Ramps up and down of 50 equal steps each, exact in cairo's fixed-point
+// numbers: cairo merges each ramp into one line, whose middle rows then hold
+// no edge ends and are stepped over at once.
+core::Path straight_ramps() {
+  core::Path path;
+  path.move_to({10, 100});
+  for (int i = 1; i < 18'000; ++i) {
+    const int phase = i % 100;
+    path.line_to({10 + i / 32.0, 100 + 0.5 * (phase < 50 ? phase : 100 - phase)});
+  }
+  return path;
 }
 
 struct Case {
@@ -105,14 +127,25 @@ std::vector<std::uint8_t> stroked_whole(const Case& c) {
   return out;
 }
 
+// Lines that are not cut, or only partly, draw as the whole stroke too.
+TEST(StrokeBands, LinesStrokedWholeKeepTheirPixels) {
+  const std::vector<Case> cases = {
+      // cairo composites a translucent colour differently under a clip.
+      {"translucent", line_of(20'000, noisy_wave), 2.25, {0.8f, 0.2f, 0.1f, 0.5f}, std::nullopt},
+      {"straight ramps", straight_ramps(), 2.25, {0.27f, 0.45f, 0.77f, 1}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(drawn(c) == stroked_whole(c));
+  }
+}
+
 TEST(StrokeBands, ColumnsLayDownTheWholeStrokesPixels) {
   const ColorF blue{0.27f, 0.45f, 0.77f, 1};
   const std::vector<Case> cases = {
       {"noisy wave", line_of(20'000, noisy_wave), 2.25, blue, std::nullopt},
       {"flat stretches", line_of(20'000, flat_stretches), 2.25, blue, std::nullopt},
       {"wide", line_of(12'000, noisy_wave), 9, blue, std::nullopt},
-      // Stroked whole: cairo composites a translucent colour differently under a clip.
-      {"translucent", line_of(20'000, noisy_wave), 2.25, {0.8f, 0.2f, 0.1f, 0.5f}, std::nullopt},
       {"beyond the canvas", line_of(20'000, [](int i) { return noisy_wave(i) * 2.4 - 250; }), 2.25, blue,
        std::nullopt},
       {"within a clip", line_of(20'000, noisy_wave), 2.25, blue, core::Rect{50, 25, 250.5, 150}},

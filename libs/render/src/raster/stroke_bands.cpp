@@ -36,10 +36,22 @@ bool one_open_polyline(const std::vector<core::PathElement>& elements) {
                      [](const core::PathElement& e) { return e.verb == core::PathVerb::Line; });
 }
 
+// Whether cairo, which joins a line to the one before it when the two run
+// exactly the same way in its fixed-point numbers, certainly keeps the two
+// device segments apart: the next is not too short to keep, and their cross
+// product exceeds twice what rounding each point to the fixed-point grid
+// can change it by (a step per coordinate of each difference).
+bool kept_apart(core::Point d, core::Point next) {
+  if (std::hypot(next.x, next.y) <= WITNESS_ROW_MARGIN_STEPS * FIXED_STEP) return false;
+  const double rounding = FIXED_STEP * (std::fabs(d.x) + std::fabs(d.y) + std::fabs(next.x) + std::fabs(next.y));
+  return std::fabs(d.x * next.y - d.y * next.x) > 2 * rounding;
+}
+
 // The rows where an edge of the stroked outline certainly ends: at the end
-// of each segment that rises at least MIN_WITNESS_RISE, its outline's two
-// sides end at the end point moved by the segment's offset (half the width
-// across the segment in user units, mapped to the device).
+// of each segment that rises at least MIN_WITNESS_RISE and is not merged
+// into the next, its outline's two sides end at the end point moved by the
+// segment's offset (half the width across the segment in user units, mapped
+// to the device).
 std::vector<bool> rows_with_edge_ends(const std::vector<core::Point>& user, const std::vector<core::Point>& device,
                                       const core::Affine& t, double half_width, double row0, std::size_t rows) {
   std::vector<bool> marked(rows, false);
@@ -47,6 +59,7 @@ std::vector<bool> rows_with_edge_ends(const std::vector<core::Point>& user, cons
     const core::Point d = device[j + 1] - device[j];
     const double rise = std::fabs(d.y);
     if (rise < MIN_WITNESS_RISE) continue;
+    if (j + 2 < device.size() && !kept_apart(d, device[j + 2] - device[j + 1])) continue;
     const core::Point u = user[j + 1] - user[j];
     const double length = std::hypot(u.x, u.y);
     if (!(length > 0)) continue;
