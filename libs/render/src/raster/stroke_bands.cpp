@@ -123,11 +123,13 @@ std::optional<StrokeBands> stroke_bands(const core::Path& path, const core::Affi
   if (last <= first || std::find(first, last, false) != last) return std::nullopt;
   out.row0 = top + static_cast<double>(first - marked.begin());
   out.row1 = top + static_cast<double>(last - marked.begin());
-  // Columns of whole pixels, each given about STROKE_BAND_SEGMENTS segments.
+  // Columns of whole pixels, each given about STROKE_BAND_SEGMENTS segments
+  // and at least STROKE_BAND_MIN_PIXELS wide (each gets its own row marks).
   const double origin = std::floor(extent.x0);
   const double end = std::ceil(extent.x1);
   const double pixels = end - origin;
-  const double wanted = std::fmin(std::floor(static_cast<double>(segments) / STROKE_BAND_SEGMENTS), pixels);
+  const double wanted = std::floor(
+      std::fmin(static_cast<double>(segments) / STROKE_BAND_SEGMENTS, pixels / STROKE_BAND_MIN_PIXELS));
   if (!(wanted >= 2)) return std::nullopt;
   const double band_width = std::ceil(pixels / wanted);
   const auto count = static_cast<std::size_t>(std::ceil(pixels / band_width));

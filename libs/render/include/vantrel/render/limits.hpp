@@ -38,9 +38,13 @@ inline constexpr double MAX_DASHES_PER_STROKE = 1'000'000.0;
 // which keeps the rasterizer's lists of edges per pixel row short; the
 // pixels are the same. A line whose segments would each be repeated in
 // more than STROKE_BAND_MAX_REPEATS columns on average is stroked whole.
+// A column is at least STROKE_BAND_MIN_PIXELS wide, which bounds the
+// columns, and the row marks each gets (a short line per row), by the
+// canvas.
 inline constexpr std::size_t STROKE_BAND_MIN_SEGMENTS = 4'096;
 inline constexpr std::size_t STROKE_BAND_SEGMENTS = 2'048;
 inline constexpr std::size_t STROKE_BAND_MAX_REPEATS = 4;
+inline constexpr double STROKE_BAND_MIN_PIXELS = 8.0;
 // Largest blur deviation, in device pixels.
 inline constexpr double MAX_BLUR_DEVIATION = 500.0;
 // Largest width or height, in device pixels, of a shape outline that is drawn.
