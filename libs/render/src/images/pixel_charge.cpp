@@ -1,6 +1,7 @@
 #include "images/pixel_charge.hpp"
 
 #include <algorithm>
+#include <limits>
 
 namespace vantrel::render {
 
@@ -19,6 +20,15 @@ bool pay_pixels(PixelCharge* charge, std::uint64_t pixels) {
   }
   charge->cost += due;
   return true;
+}
+
+std::uint64_t payable_pixels(const PixelCharge* charge) {
+  if (charge == nullptr) return std::numeric_limits<std::uint64_t>::max();
+  if (charge->refused) return 0;
+  if (charge->budget == nullptr) return std::numeric_limits<std::uint64_t>::max();
+  const std::uint64_t left = charge->budget->remaining;
+  return left > std::numeric_limits<std::uint64_t>::max() - charge->prepaid ? std::numeric_limits<std::uint64_t>::max()
+                                                                            : left + charge->prepaid;
 }
 
 bool prepay_pixels(PixelCharge* charge, std::uint64_t pixels) {

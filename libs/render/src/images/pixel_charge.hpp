@@ -34,6 +34,10 @@ bool pay_pixels(PixelCharge* charge, std::uint64_t pixels);
 // it gives the first row.
 bool prepay_pixels(PixelCharge* charge, std::uint64_t pixels);
 
+// Pixels the charge can still pay for: what is paid ahead and what the
+// budget has left; no bound without a charge or a budget.
+std::uint64_t payable_pixels(const PixelCharge* charge);
+
 // Takes what is left of a budget that could not pay.
 void spend_budget(core::WorkBudget& budget);
 

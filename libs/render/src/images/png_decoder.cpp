@@ -1,6 +1,7 @@
 // PNG through libspng.
 #include <spng.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -65,8 +66,12 @@ std::optional<DecodedImage> decode_png(std::span<const std::uint8_t> bytes, std:
   image.width = ihdr.width;
   image.height = ihdr.height;
   // Reserved, not written: the rows' memory is touched only as they arrive,
-  // and growing by rows never copies what came before.
-  image.pixels.reserve(row_bytes * ihdr.height);
+  // and growing by rows never copies what came before. Rows of a picture
+  // that is not interlaced are each paid in full, so no more are reserved
+  // than the charge can pay for.
+  std::uint64_t rows = ihdr.height;
+  if (ihdr.interlace_method == SPNG_INTERLACE_NONE) rows = std::min(rows, payable_pixels(charge) / ihdr.width);
+  image.pixels.reserve(row_bytes * rows);
   if (spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE) != 0)
     return std::nullopt;
   for (;;) {
