@@ -124,6 +124,22 @@ TEST(StyleContextForSlide, LayoutLookupAndColorMapChoice) {
   EXPECT_EQ(master_context.layout, nullptr);
 }
 
+// A placeholder of the slide and the names of the layout and master
+// placeholders its chain should find (none for null).
+struct ChainCase {
+  PlaceholderType type;
+  std::uint32_t index;
+  const char* layout;
+  const char* master;
+};
+
+void expect_chain(const StyleContext& slide, const ChainCase& c) {
+  const PlaceholderChain chain = placeholder_chain(slide, placeholder_shape(c.type, c.index));
+  auto name = [](const Shape* s) { return s ? s->name : std::string("none"); };
+  EXPECT_EQ(name(chain.layout_placeholder), c.layout ? c.layout : "none") << static_cast<int>(c.type);
+  EXPECT_EQ(name(chain.master_placeholder), c.master ? c.master : "none") << static_cast<int>(c.type);
+}
+
 TEST(PlaceholderChain, LayoutByIndexTypeAndClassThenMasterByTypeMap) {
   using T = PlaceholderType;
   SlideSetup setup;
@@ -136,13 +152,7 @@ TEST(PlaceholderChain, LayoutByIndexTypeAndClassThenMasterByTypeMap) {
                          placeholder_shape(T::dt, 10, "master date")};
   Presentation presentation = build_presentation(setup);
   StyleContext slide = first_slide_context(presentation);
-  struct Case {
-    T type;
-    std::uint32_t index;
-    const char* layout;
-    const char* master;
-  };
-  const Case cases[] = {
+  const ChainCase cases[] = {
       {T::body, 1, "layout obj 1", "master body"},
       {T::ctrTitle, 0, "layout title", "master title"},
       {T::subTitle, 0, "layout obj 1", "master body"},
@@ -152,12 +162,7 @@ TEST(PlaceholderChain, LayoutByIndexTypeAndClassThenMasterByTypeMap) {
       {T::sldNum, 12, nullptr, nullptr},
       {T::hdr, 0, nullptr, nullptr},
   };
-  for (const Case& c : cases) {
-    PlaceholderChain chain = placeholder_chain(slide, placeholder_shape(c.type, c.index));
-    auto name = [](const Shape* s) { return s ? s->name : std::string("none"); };
-    EXPECT_EQ(name(chain.layout_placeholder), c.layout ? c.layout : "none");
-    EXPECT_EQ(name(chain.master_placeholder), c.master ? c.master : "none");
-  }
+  for (const ChainCase& c : cases) expect_chain(slide, c);
   EXPECT_EQ(master_placeholder_type(T::sldImg), T::body);
   EXPECT_EQ(master_placeholder_type(T::chart), T::body);
   EXPECT_EQ(master_placeholder_type(T::dt), T::dt);
@@ -198,13 +203,7 @@ TEST(PlaceholderChain, FirstMatchInListOrderWithOrWithoutAKeptIndex) {
   master->layouts.at(0).placeholders = {};
   unindexed.masters.at(0) = master;
 
-  struct Case {
-    T type;
-    std::uint32_t index;
-    const char* layout;
-    const char* master;
-  };
-  const Case cases[] = {
+  const ChainCase cases[] = {
       {T::obj, 2, "layout body 2", "master body"},        // same index and class: the first of them
       {T::ctrTitle, 2, "layout title 2", "master title"},  // same index, the title class
       {T::ftr, 2, "layout footer 2", nullptr},             // same index, the footer's own class
@@ -216,12 +215,7 @@ TEST(PlaceholderChain, FirstMatchInListOrderWithOrWithoutAKeptIndex) {
   };
   for (const Presentation* presentation : std::array<const Presentation*, 2>{&indexed, &unindexed}) {
     const StyleContext slide = first_slide_context(*presentation);
-    for (const Case& c : cases) {
-      const PlaceholderChain chain = placeholder_chain(slide, placeholder_shape(c.type, c.index));
-      auto name = [](const Shape* s) { return s ? s->name : std::string("none"); };
-      EXPECT_EQ(name(chain.layout_placeholder), c.layout ? c.layout : "none") << static_cast<int>(c.type);
-      EXPECT_EQ(name(chain.master_placeholder), c.master ? c.master : "none") << static_cast<int>(c.type);
-    }
+    for (const ChainCase& c : cases) expect_chain(slide, c);
     const PlaceholderChain layout_level =
         placeholder_chain(first_layout_context(*presentation), placeholder_shape(T::subTitle, 0));
     EXPECT_EQ(layout_level.master_placeholder->name, "master body");

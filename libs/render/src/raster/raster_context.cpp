@@ -479,14 +479,16 @@ struct RasterContext::Impl {
       cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), stroke.dash_offset);
     };
     if (!two_caps) {
-      // Columns only for solid lines of round joins in an opaque colour:
-      // every join then lies within reach of its point, cairo takes no
-      // shortcut of its own for lines straight along the axes, and it
-      // composites a clipped stroke exactly as a whole one (a translucent
-      // colour may round its faintest pixels otherwise).
+      // Columns only for solid lines of round joins in an opaque colour,
+      // under no clip or one box of whole pixels: every join then lies
+      // within reach of its point, cairo takes no shortcut of its own for
+      // lines straight along the axes, and it composites a clipped stroke
+      // exactly as a whole one (a translucent colour may round its faintest
+      // pixels otherwise).
       const auto* solid = std::get_if<SolidPaint>(&paint);
       const std::optional<raster::StrokeBands> banded =
-          dashes.empty() && stroke.join == LineJoin::Round && solid != nullptr && solid->color.a >= 1
+          dashes.empty() && stroke.join == LineJoin::Round && solid != nullptr && solid->color.a >= 1 &&
+                  clip_is_one_box()
               ? raster::stroke_bands(path, transform, width, reach, visible(bounds))
               : std::nullopt;
       draw(
@@ -496,10 +498,9 @@ struct RasterContext::Impl {
           },
           [&] {
             set_stroke();
-            if (banded && clip_is_one_box()) {
+            if (banded) {
               stroke_in_bands(path, *banded);
             } else {
-              if (banded) append_path(cr, path);
               cairo_stroke(cr);
             }
           });
@@ -524,11 +525,15 @@ struct RasterContext::Impl {
   }
 
   // Whether the clip in force is none or one box of whole pixels, which a
-  // column's clip cuts only along whole pixels.
+  // column's clip cuts only along whole pixels. cairo lists a clip as
+  // rectangles only when it is made of whole-pixel boxes.
   bool clip_is_one_box() {
     const bool clipped = std::any_of(layers.begin(), layers.end(), [](const Layer& l) { return l.clipped; });
     if (!clipped) return true;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
     cairo_rectangle_list_t* boxes = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
     const bool one_box = boxes->status == CAIRO_STATUS_SUCCESS && boxes->num_rectangles == 1;
     cairo_rectangle_list_destroy(boxes);
     return one_box;
