@@ -78,15 +78,26 @@ struct Case {
   double width;
   ColorF color;
   std::optional<core::Rect> clip;  // user units, whole device pixels
+  LineCap cap = LineCap::Round;
+  core::Affine transform = kSlide;
 };
+
+cairo_line_cap_t cairo_cap(LineCap cap) {
+  switch (cap) {
+    case LineCap::Butt: return CAIRO_LINE_CAP_BUTT;
+    case LineCap::Square: return CAIRO_LINE_CAP_SQUARE;
+    case LineCap::Round: return CAIRO_LINE_CAP_ROUND;
+  }
+  return CAIRO_LINE_CAP_ROUND;
+}
 
 // The canvas's pixels, RGBA, once the line is drawn by the raster context.
 std::vector<std::uint8_t> drawn(const Case& c) {
   RasterContext ctx(kWidth, kHeight);
-  ctx.set_transform(kSlide);
+  ctx.set_transform(c.transform);
   if (c.clip) ctx.push_layer(LayerSettings{core::rect_path(*c.clip)});
   ctx.set_paint(SolidPaint{c.color});
-  ctx.set_stroke({c.width, LineJoin::Round, 4, LineCap::Round, LineCap::Round, {}, 0});
+  ctx.set_stroke({c.width, LineJoin::Round, 4, c.cap, c.cap, {}, 0});
   ctx.stroke_path(c.line);
   if (c.clip) ctx.pop_layer();
   return ctx.finish();
@@ -96,7 +107,9 @@ std::vector<std::uint8_t> drawn(const Case& c) {
 std::vector<std::uint8_t> stroked_whole(const Case& c) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
   cairo_t* cr = cairo_create(surface);
-  cairo_scale(cr, 2, 2);
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, c.transform.a, c.transform.b, c.transform.c, c.transform.d, c.transform.e, c.transform.f);
+  cairo_set_matrix(cr, &m);
   if (c.clip) {
     cairo_rectangle(cr, c.clip->x0, c.clip->y0, c.clip->width(), c.clip->height());
     cairo_clip(cr);
@@ -112,7 +125,7 @@ std::vector<std::uint8_t> stroked_whole(const Case& c) {
   cairo_set_source_rgba(cr, c.color.r, c.color.g, c.color.b, c.color.a);
   cairo_set_line_width(cr, c.width);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_cap(cr, cairo_cap(c.cap));
   cairo_set_miter_limit(cr, 4);
   cairo_stroke(cr);
   cairo_surface_flush(surface);
@@ -146,15 +159,23 @@ TEST(StrokeBands, ColumnsLayDownTheWholeStrokesPixels) {
       {"noisy wave", line_of(20'000, noisy_wave), 2.25, blue, std::nullopt},
       {"flat stretches", line_of(20'000, flat_stretches), 2.25, blue, std::nullopt},
       {"wide", line_of(12'000, noisy_wave), 9, blue, std::nullopt},
-      {"beyond the canvas", line_of(20'000, [](int i) { return noisy_wave(i) * 2.4 - 250; }), 2.25, blue,
-       std::nullopt},
+      {"beyond the canvas", line_of(20'000, [](int i) { return noisy_wave(i) * 2.4 - 250; }), 2.25, blue, std::nullopt},
       {"within a clip", line_of(20'000, noisy_wave), 2.25, blue, core::Rect{50, 25, 250.5, 150}},
+      // Thirty-five points to a pixel column: most segments lie inside the
+      // others' stroke.
+      {"dense", line_of(40'000, noisy_wave), 2.25, blue, std::nullopt},
+      {"square caps", line_of(40'000, noisy_wave), 2.25, blue, std::nullopt, LineCap::Square},
+      {"butt caps", line_of(20'000, noisy_wave), 2.25, blue, std::nullopt, LineCap::Butt},
+      // The pen is an ellipse, wider across than up.
+      {"stretched", line_of(40'000, [](int i) { return noisy_wave(i) * 0.6; }), 2.25, blue, std::nullopt,
+       LineCap::Round, core::Affine::scale(2, 3)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const double reach = c.width * M_SQRT2;  // half the device width, lengthened by a square cap
+    // Half the device width, lengthened by a square cap.
+    const double reach = c.width / 2 * std::hypot(c.transform.a, c.transform.d) * M_SQRT2;
     const std::optional<raster::StrokeBands> banded =
-        raster::stroke_bands(c.line, kSlide, c.width, reach, {0, 0, kWidth, kHeight});
+        raster::stroke_bands(c.line, c.transform, c.width, reach, c.cap, {0, 0, kWidth, kHeight});
     ASSERT_TRUE(banded.has_value());
     EXPECT_GT(banded->bands.size(), 2u);
     EXPECT_GT(banded->row1, banded->row0);
@@ -167,42 +188,69 @@ TEST(StrokeBands, ColumnsLayDownTheWholeStrokesPixels) {
 TEST(StrokeBands, OnlyLongOpenPolylinesAreCut) {
   const core::Path long_line = line_of(20'000, noisy_wave);
   const raster::DeviceBox canvas{0, 0, kWidth, kHeight};
-  EXPECT_TRUE(raster::stroke_bands(long_line, kSlide, 2.25, 4, canvas).has_value());
-  EXPECT_FALSE(raster::stroke_bands(line_of(STROKE_BAND_MIN_SEGMENTS, noisy_wave), kSlide, 2.25, 4, canvas));
+  EXPECT_TRUE(raster::stroke_bands(long_line, kSlide, 2.25, 4, LineCap::Round, canvas).has_value());
+  EXPECT_FALSE(
+      raster::stroke_bands(line_of(STROKE_BAND_MIN_SEGMENTS, noisy_wave), kSlide, 2.25, 4, LineCap::Round, canvas));
   core::Path closed = long_line;
   closed.close();
-  EXPECT_FALSE(raster::stroke_bands(closed, kSlide, 2.25, 4, canvas));
+  EXPECT_FALSE(raster::stroke_bands(closed, kSlide, 2.25, 4, LineCap::Round, canvas));
   core::Path curved = long_line;
   curved.cubic_to({20, 20}, {30, 30}, {40, 20});
-  EXPECT_FALSE(raster::stroke_bands(curved, kSlide, 2.25, 4, canvas));
+  EXPECT_FALSE(raster::stroke_bands(curved, kSlide, 2.25, 4, LineCap::Round, canvas));
   // Under a rotation the outline of an upright line leans.
-  EXPECT_FALSE(raster::stroke_bands(long_line, core::Affine{0, 2, 2, 0, 0, 0}, 2.25, 4, canvas));
+  EXPECT_FALSE(raster::stroke_bands(long_line, core::Affine{0, 2, 2, 0, 0, 0}, 2.25, 4, LineCap::Round, canvas));
   // A line sweeping across the whole canvas at every point reaches every
   // column: cutting it would only repeat it.
   core::Path sweeping;
   sweeping.move_to({10, 100});
   for (int i = 1; i < 20'000; ++i) sweeping.line_to({i % 2 == 0 ? 10.0 : 590.0, 100 + i * 0.01});
-  EXPECT_FALSE(raster::stroke_bands(sweeping, kSlide, 2.25, 4, canvas));
+  EXPECT_FALSE(raster::stroke_bands(sweeping, kSlide, 2.25, 4, LineCap::Round, canvas));
 }
 
-// Every segment that can reach a column is in one of the column's runs.
-TEST(StrokeBands, EachColumnHoldsEverySegmentReachingIt) {
-  const core::Path line = line_of(20'000, noisy_wave);
+// Over all columns: the segments that can reach a column, those it holds,
+// and those it holds with their neighbours on both sides (so that their
+// joins are the line's).
+struct Held {
+  std::size_t reaching = 0;
+  std::size_t held = 0;
+  std::size_t joined = 0;
+};
+
+Held held_segments(const core::Path& line, LineCap cap) {
   const double reach = 4;
-  const std::optional<raster::StrokeBands> banded = raster::stroke_bands(line, kSlide, 2.25, reach, {0, 0, kWidth, kHeight});
-  ASSERT_TRUE(banded.has_value());
+  const std::optional<raster::StrokeBands> banded =
+      raster::stroke_bands(line, kSlide, 2.25, reach, cap, {0, 0, kWidth, kHeight});
+  EXPECT_TRUE(banded.has_value());
+  Held out;
+  if (!banded) return out;
   const auto& e = line.elements();
   for (const raster::StrokeBand& band : banded->bands) {
     for (std::size_t i = 0; i + 1 < e.size(); ++i) {
       const double x0 = std::fmin(kSlide.apply(e[i].pts[0]).x, kSlide.apply(e[i + 1].pts[0]).x) - reach;
       const double x1 = std::fmax(kSlide.apply(e[i].pts[0]).x, kSlide.apply(e[i + 1].pts[0]).x) + reach;
       if (x1 < band.x0 || x0 > band.x1) continue;
-      bool held = false;
-      for (std::size_t r = band.first_run; r < band.end_run && !held; ++r)
-        held = banded->runs[r].first < i && i < banded->runs[r].last;
-      ASSERT_TRUE(held || i == 0 || i + 2 == e.size()) << "segment " << i << " in column at " << band.x0;
+      ++out.reaching;
+      for (std::size_t r = band.first_run; r < band.end_run; ++r) {
+        const raster::SegmentRun& run = banded->runs[r];
+        if (i < run.first || i > run.last) continue;
+        ++out.held;
+        if ((run.first < i || i == 0) && (i < run.last || i + 2 == e.size())) ++out.joined;
+        break;
+      }
     }
   }
+  return out;
+}
+
+// A column holds every segment that can reach it, unless the stroke of the
+// others covers it there: with butt caps it holds them all (a run cut short
+// would end bare), with round caps not even half of a noisy line's.
+TEST(StrokeBands, ColumnsLeaveOutOnlySegmentsTheOthersCover) {
+  const core::Path noisy = line_of(20'000, noisy_wave);
+  const Held butt = held_segments(noisy, LineCap::Butt);
+  EXPECT_EQ(butt.joined, butt.reaching);
+  const Held round = held_segments(noisy, LineCap::Round);
+  EXPECT_LT(round.held, round.reaching / 2);
 }
 
 }  // namespace

@@ -489,7 +489,7 @@ struct RasterContext::Impl {
       const std::optional<raster::StrokeBands> banded =
           dashes.empty() && stroke.join == LineJoin::Round && solid != nullptr && solid->color.a >= 1 &&
                   clip_is_one_box()
-              ? raster::stroke_bands(path, transform, width, reach, visible(bounds))
+              ? raster::stroke_bands(path, transform, width, reach, stroke.start_cap, visible(bounds))
               : std::nullopt;
       draw(
           bounds, max_area, shape_units,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "covered_segments.hpp"
 #include "vantrel/render/limits.hpp"
 
 namespace vantrel::render::raster {
@@ -28,6 +29,12 @@ constexpr double ROW_MARK_MIN_SWING_STEPS = 2.0;
 // of their rows, device pixels: wanted, and at most.
 constexpr double ROW_MARK_CORNER_SHIFT = 0.1;
 constexpr double ROW_MARK_MAX_CORNER_SHIFT = 0.25;
+// How far cairo's flattened round joins and caps may fall inside the circle
+// of the stroke (its default tolerance), device pixels.
+constexpr double CAIRO_TOLERANCE = 0.1;
+// How far inside the stroke of the segments kept the stroke of a segment
+// left out must lie, device pixels.
+constexpr double COVER_MARGIN = 0.05;
 
 // Whether the path is one open polyline: a move, then lines only.
 bool one_open_polyline(const std::vector<core::PathElement>& elements) {
@@ -77,10 +84,23 @@ std::vector<bool> rows_with_edge_ends(const std::vector<core::Point>& user, cons
   return marked;
 }
 
+// The radii the stroke certainly covers and may reach around its line: the
+// pen is an ellipse of half-axes |a| w/2 and |d| w/2, flattened within
+// cairo's tolerance, and a square cap's corners lie a factor sqrt(2) further
+// out. None with butt caps: a run cut short there covers nothing beyond its
+// end.
+std::optional<StrokeRadii> stroke_radii(const core::Affine& t, double width, LineCap cap) {
+  if (cap == LineCap::Butt) return std::nullopt;
+  const double half = width / 2;
+  return StrokeRadii{std::fmin(std::fabs(t.a), std::fabs(t.d)) * half - CAIRO_TOLERANCE - 2 * FIXED_STEP,
+                     std::fmax(std::fabs(t.a), std::fabs(t.d)) * half * (cap == LineCap::Square ? M_SQRT2 : 1.0) +
+                         2 * FIXED_STEP + COVER_MARGIN};
+}
+
 }  // namespace
 
 std::optional<StrokeBands> stroke_bands(const core::Path& path, const core::Affine& t, double width, double reach,
-                                        const DeviceBox& shown) {
+                                        LineCap cap, const DeviceBox& shown) {
   const std::vector<core::PathElement>& elements = path.elements();
   // Under a rotation or a shear the outline of an upright line leans.
   if (elements.size() <= STROKE_BAND_MIN_SEGMENTS || !one_open_polyline(elements) || shown.empty() || t.b != 0 ||
@@ -154,14 +174,25 @@ std::optional<StrokeBands> stroke_bands(const core::Path& path, const core::Affi
     if (hi[i] <= origin || lo[i] >= end) continue;
     for (std::size_t b = band_of(lo[i]), b1 = band_of(hi[i]); b <= b1; ++b) members[next[b]++] = i;
   }
-  // Each column's runs: its segments with one neighbour on either side, runs
-  // that meet or overlap joined into one.
+  // Each column's runs: its segments that the stroke of the others does not
+  // cover, with one neighbour on either side unless the column leaves that
+  // one out, runs that meet or overlap joined into one.
+  const std::optional<StrokeRadii> radii = stroke_radii(t, width, cap);
   for (std::size_t b = 0; b < count; ++b) {
     StrokeBand band{origin + static_cast<double>(b) * band_width, origin + static_cast<double>(b + 1) * band_width,
                     out.runs.size(), out.runs.size()};
-    for (std::size_t k = starts[b]; k < starts[b + 1]; ++k) {
-      const std::size_t i = members[k];
-      const SegmentRun run{i == 0 ? 0 : i - 1, std::min(i + 1, segments - 1)};
+    const std::vector<std::size_t> in_band(members.begin() + static_cast<std::ptrdiff_t>(starts[b]),
+                                           members.begin() + static_cast<std::ptrdiff_t>(starts[b + 1]));
+    const std::vector<bool> covered =
+        radii ? covered_segments(device, in_band, band.x0, band.x1, *radii) : std::vector<bool>(in_band.size());
+    const auto left_out = [&](std::size_t j) {
+      const auto at = std::lower_bound(in_band.begin(), in_band.end(), j);
+      return at != in_band.end() && *at == j && covered[static_cast<std::size_t>(at - in_band.begin())];
+    };
+    for (std::size_t k = 0; k < in_band.size(); ++k) {
+      if (covered[k]) continue;
+      const std::size_t i = in_band[k];
+      const SegmentRun run{i == 0 || left_out(i - 1) ? i : i - 1, i + 1 >= segments || left_out(i + 1) ? i : i + 1};
       if (out.runs.size() > band.first_run && run.first <= out.runs.back().last + 1)
         out.runs.back().last = std::max(out.runs.back().last, run.last);
       else

@@ -18,6 +18,10 @@
 // edges into upright ones on the column's border, which cover nothing) with
 // an edge ending in every row, so that the columns are sampled at every
 // sub-row too. The rows above and below are stroked whole.
+//
+// A dense noisy line lays most of its segments inside the stroke of the
+// others; a column leaves those out (covered_segments.hpp), which the
+// converter would otherwise walk on every sample row for nothing.
 #pragma once
 #include <cstddef>
 #include <optional>
@@ -25,6 +29,7 @@
 
 #include "device_path.hpp"
 #include "vantrel/core/path.hpp"
+#include "vantrel/render/raster_context.hpp"
 
 namespace vantrel::render::raster {
 
@@ -56,15 +61,17 @@ struct StrokeBands {
   std::vector<SegmentRun> runs;
 };
 
-// The columns for stroking the polyline `path` of `width` (user units)
-// under `t`, where `reach` is how far, in device pixels, the stroke can lie
-// from the line (half its width lengthened by joins and caps), within the
-// device box `shown`. None when the path is not one open polyline of many
+// The columns for stroking the polyline `path` of `width` (user units) with
+// round joins and `cap` at both ends under `t`, where `reach` is how far, in
+// device pixels, the stroke can lie from the line (half its width lengthened
+// by joins and caps), within the device box `shown`. With round or square
+// caps, a column leaves out the segments that the stroke of its other
+// segments covers there. None when the path is not one open polyline of many
 // segments, when `t` rotates or shears, when its segments each reach across
 // many columns, or when the rows cannot all be told apart as sampled at
 // every sub-row.
 std::optional<StrokeBands> stroke_bands(const core::Path& path, const core::Affine& t, double width, double reach,
-                                        const DeviceBox& shown);
+                                        LineCap cap, const DeviceBox& shown);
 
 // The path stroked within a column, in user units: the column's runs, each a
 // sub-path, and the line of row marks beyond the column's left side.

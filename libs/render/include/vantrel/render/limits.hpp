@@ -45,6 +45,10 @@ inline constexpr std::size_t STROKE_BAND_MIN_SEGMENTS = 4'096;
 inline constexpr std::size_t STROKE_BAND_SEGMENTS = 2'048;
 inline constexpr std::size_t STROKE_BAND_MAX_REPEATS = 4;
 inline constexpr double STROKE_BAND_MIN_PIXELS = 8.0;
+// A column leaves out the segments the stroke of its others covers; a
+// segment wider than this, in device pixels, is kept without being checked,
+// which bounds the check's work per segment.
+inline constexpr double STROKE_COVER_MAX_SEGMENT_PIXELS = 16.0;
 // Largest blur deviation, in device pixels.
 inline constexpr double MAX_BLUR_DEVIATION = 500.0;
 // Largest width or height, in device pixels, of a shape outline that is drawn.
