@@ -169,6 +169,14 @@ TEST(StrokeBands, ColumnsLayDownTheWholeStrokesPixels) {
       // The pen is an ellipse, wider across than up.
       {"stretched", line_of(40'000, [](int i) { return noisy_wave(i) * 0.6; }), 2.25, blue, std::nullopt,
        LineCap::Round, core::Affine::scale(2, 3)},
+      // A line one of whose pixels on a column's border a clip there would
+      // change by a level.
+      {"column border",
+       line_of(33'153,
+               [](int i) {
+                 return 135.4486107826233 + 60 * std::sin(i / 3046.961283683777) + 90.38772630691528 * jitter(i + 197'975);
+               }),
+       3.633081245422363, blue, std::nullopt, LineCap::Round, core::Affine{1, 0, 0, 1, 1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

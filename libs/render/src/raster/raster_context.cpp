@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -37,6 +38,10 @@ using raster::device_bounds;
 using raster::DeviceBox;
 using raster::PaintBand;
 using raster::point_count;
+
+// How much wider than its column a column's scratch stroke is clipped,
+// device pixels: the pixels along the clip's border are not kept.
+constexpr double BAND_CLIP_MARGIN_PIXELS = 2.0;
 
 bool drawable_transform(const core::Affine& t) {
   return t.is_finite() && std::fabs(t.determinant()) >= MIN_TRANSFORM_DETERMINANT;
@@ -297,9 +302,10 @@ struct RasterContext::Impl {
   }
 
   // cairo's error state is final: every later call on the context is ignored.
-  void check() {
-    if (cairo_status(cr) == CAIRO_STATUS_SUCCESS) return;
-    std::string why = core::format("raster context: {}", cairo_status_to_string(cairo_status(cr)));
+  void check() { check_status(cairo_status(cr)); }
+  void check_status(cairo_status_t status) {
+    if (status == CAIRO_STATUS_SUCCESS) return;
+    std::string why = core::format("raster context: {}", cairo_status_to_string(status));
     if (!report_failures) core::internal_fault(why);
     if (failure.empty()) failure = std::move(why);
   }
@@ -323,10 +329,11 @@ struct RasterContext::Impl {
     }
   }
 
-  void set_matrix(const core::Affine& t) {
+  void set_matrix(const core::Affine& t) { set_matrix_of(cr, t); }
+  static void set_matrix_of(cairo_t* context, const core::Affine& t) {
     cairo_matrix_t m;
     cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.e, t.f);
-    cairo_set_matrix(cr, &m);
+    cairo_set_matrix(context, &m);
   }
 
   void notify(DrawCall call, const core::Path* path, const core::Rect& rect, const LayerSettings* layer) const {
@@ -541,12 +548,87 @@ struct RasterContext::Impl {
 
   // Strokes the line with the stroke set, column by column, then the rows
   // above and below the columns whole.
+  //
+  // A clip's border moves the coverage of the pixels along it by up to a
+  // level (cairo cuts the outline's edges there at rounded rows). So each
+  // column is stroked on a scratch copy of the target's pixels, clipped a
+  // little wider than the column (or where the clips in force end, as the
+  // whole stroke would be), and only the column's own pixels are copied
+  // back: each is blended exactly as the whole stroke blends it.
   void stroke_in_bands(const core::Path& path, const raster::StrokeBands& banded) {
     cairo_new_path(cr);
-    for (const raster::StrokeBand& band : banded.bands)
-      stroke_clipped(raster::band_path(path, transform, banded, band), {band.x0, banded.row0, band.x1, banded.row1});
+    stroke_columns(path, banded);
     stroke_clipped(path, {0, std::fmin(banded.row0, 0.0), double(width), banded.row0});
     stroke_clipped(path, {0, banded.row1, double(width), std::fmax(banded.row1, double(height))});
+  }
+
+  // The rows cut into columns, each column on a scratch copy of the
+  // target; the line whole over those rows when no scratch copy can be made.
+  void stroke_columns(const core::Path& path, const raster::StrokeBands& banded) {
+    const DeviceBox shown = visible(canvas_box());
+    const DeviceBox rows{shown.x0, std::fmax(banded.row0, shown.y0), shown.x1, std::fmin(banded.row1, shown.y1)};
+    if (rows.empty()) return;
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    const bool copyable = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE &&
+                          cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32;
+    cairo_surface_t* scratch =
+        copyable ? cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(target),
+                                              cairo_image_surface_get_height(target))
+                 : nullptr;
+    if (scratch == nullptr || cairo_surface_status(scratch) != CAIRO_STATUS_SUCCESS) {
+      if (scratch != nullptr) cairo_surface_destroy(scratch);
+      stroke_clipped(path, {0, banded.row0, double(width), banded.row1});
+      return;
+    }
+    cairo_surface_flush(target);
+    double dx = 0, dy = 0;
+    cairo_surface_get_device_offset(target, &dx, &dy);
+    cairo_surface_set_device_offset(scratch, dx, dy);
+    cairo_t* column = cairo_create(scratch);
+    cairo_set_source(column, cairo_get_source(cr));
+    cairo_set_operator(column, cairo_get_operator(cr));
+    cairo_set_line_width(column, cairo_get_line_width(cr));
+    cairo_set_line_join(column, cairo_get_line_join(cr));
+    cairo_set_line_cap(column, cairo_get_line_cap(cr));
+    cairo_set_miter_limit(column, cairo_get_miter_limit(cr));
+    for (const raster::StrokeBand& band : banded.bands) {
+      const DeviceBox kept = rows.intersected({band.x0, rows.y0, band.x1, rows.y1});
+      if (kept.empty()) continue;
+      const DeviceBox wide =
+          rows.intersected({band.x0 - BAND_CLIP_MARGIN_PIXELS, rows.y0, band.x1 + BAND_CLIP_MARGIN_PIXELS, rows.y1});
+      copy_pixels(target, scratch, wide, dx, dy);
+      cairo_surface_mark_dirty(scratch);
+      cairo_save(column);
+      cairo_rectangle(column, wide.x0, wide.y0, wide.x1 - wide.x0, wide.y1 - wide.y0);
+      cairo_clip(column);
+      set_matrix_of(column, transform);
+      append_path(column, raster::band_path(path, transform, banded, band));
+      cairo_stroke(column);
+      cairo_restore(column);
+      cairo_surface_flush(scratch);
+      copy_pixels(scratch, target, kept, dx, dy);
+    }
+    check_status(cairo_status(column));
+    cairo_destroy(column);
+    cairo_surface_destroy(scratch);
+    cairo_surface_mark_dirty(target);
+  }
+
+  // Copies the pixels of a device box of whole pixels between two ARGB32
+  // surfaces of the same size whose pixels lie (dx, dy) off the device's.
+  static void copy_pixels(cairo_surface_t* from, cairo_surface_t* to, const DeviceBox& box, double dx, double dy) {
+    const unsigned char* src = cairo_image_surface_get_data(from);
+    unsigned char* dst = cairo_image_surface_get_data(to);
+    if (src == nullptr || dst == nullptr) return;
+    const auto from_stride = static_cast<std::size_t>(cairo_image_surface_get_stride(from));
+    const auto to_stride = static_cast<std::size_t>(cairo_image_surface_get_stride(to));
+    const double w = cairo_image_surface_get_width(from), h = cairo_image_surface_get_height(from);
+    const double x0 = std::clamp(box.x0 + dx, 0.0, w), x1 = std::clamp(box.x1 + dx, x0, w);
+    const double y0 = std::clamp(box.y0 + dy, 0.0, h), y1 = std::clamp(box.y1 + dy, y0, h);
+    const auto left = static_cast<std::size_t>(x0) * 4;
+    const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * 4;
+    for (auto y = static_cast<std::size_t>(y0); y < static_cast<std::size_t>(y1); ++y)
+      std::memcpy(dst + y * to_stride + left, src + y * from_stride + left, bytes);
   }
 
   // Strokes the path with the stroke set within a device box of whole pixels.

@@ -19,6 +19,10 @@
 // an edge ending in every row, so that the columns are sampled at every
 // sub-row too. The rows above and below are stroked whole.
 //
+// A clip's border would move the coverage of the pixels along it by up to a
+// level, so the raster context strokes each column on a scratch copy of its
+// pixels, clipped a little wider, and keeps only the column's own pixels.
+//
 // A dense noisy line lays most of its segments inside the stroke of the
 // others; a column leaves those out (covered_segments.hpp), which the
 // converter would otherwise walk on every sample row for nothing.
