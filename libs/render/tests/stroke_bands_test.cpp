@@ -82,15 +82,6 @@ struct Case {
   core::Affine transform = kSlide;
 };
 
-cairo_line_cap_t cairo_cap(LineCap cap) {
-  switch (cap) {
-    case LineCap::Butt: return CAIRO_LINE_CAP_BUTT;
-    case LineCap::Square: return CAIRO_LINE_CAP_SQUARE;
-    case LineCap::Round: return CAIRO_LINE_CAP_ROUND;
-  }
-  return CAIRO_LINE_CAP_ROUND;
-}
-
 // The canvas's pixels, RGBA, once the line is drawn by the raster context.
 std::vector<std::uint8_t> drawn(const Case& c) {
   RasterContext ctx(kWidth, kHeight);
@@ -125,7 +116,7 @@ std::vector<std::uint8_t> stroked_whole(const Case& c) {
   cairo_set_source_rgba(cr, c.color.r, c.color.g, c.color.b, c.color.a);
   cairo_set_line_width(cr, c.width);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_line_cap(cr, cairo_cap(c.cap));
+  cairo_set_line_cap(cr, raster::cairo_cap(c.cap));
   cairo_set_miter_limit(cr, 4);
   cairo_stroke(cr);
   cairo_surface_flush(surface);
@@ -174,7 +165,8 @@ TEST(StrokeBands, ColumnsLayDownTheWholeStrokesPixels) {
       {"column border",
        line_of(33'153,
                [](int i) {
-                 return 135.4486107826233 + 60 * std::sin(i / 3046.961283683777) + 90.38772630691528 * jitter(i + 197'975);
+                 return 135.4486107826233 + 60 * std::sin(i / 3046.961283683777) +
+                        90.38772630691528 * jitter(i + 197'975);
                }),
        3.633081245422363, blue, std::nullopt, LineCap::Round, core::Affine{1, 0, 0, 1, 1, 0}},
   };

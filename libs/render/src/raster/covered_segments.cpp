@@ -139,7 +139,7 @@ std::vector<bool> spanning_members(const std::vector<Extent>& extents, double x0
 
 }  // namespace
 
-std::vector<bool> covered_segments(const std::vector<core::Point>& device, const std::vector<std::size_t>& members,
+std::vector<bool> covered_segments(const std::vector<core::Point>& device, std::span<const std::size_t> members,
                                    double x0, double x1, const StrokeRadii& radii) {
   std::vector<bool> covered(members.size(), false);
   if (!(radii.inner > 0) || members.empty()) return covered;

@@ -11,6 +11,7 @@
 // others adds nothing to it.
 #pragma once
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "vantrel/core/path.hpp"
@@ -30,7 +31,7 @@ struct StrokeRadii {
 // whether the stroke of the members not flagged covers it, with the caps
 // left at its ends when it is dropped, everywhere within device columns
 // [x0, x1).
-std::vector<bool> covered_segments(const std::vector<core::Point>& device, const std::vector<std::size_t>& members,
+std::vector<bool> covered_segments(const std::vector<core::Point>& device, std::span<const std::size_t> members,
                                    double x0, double x1, const StrokeRadii& radii);
 
 }  // namespace vantrel::render::raster

@@ -71,4 +71,22 @@ cairo_fill_rule_t cairo_fill_rule(FillRule rule) {
   return rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
 }
 
+cairo_line_cap_t cairo_cap(LineCap cap) {
+  switch (cap) {
+    case LineCap::Butt: return CAIRO_LINE_CAP_BUTT;
+    case LineCap::Square: return CAIRO_LINE_CAP_SQUARE;
+    case LineCap::Round: return CAIRO_LINE_CAP_ROUND;
+  }
+  return CAIRO_LINE_CAP_BUTT;
+}
+
+cairo_line_join_t cairo_join(LineJoin join) {
+  switch (join) {
+    case LineJoin::Bevel: return CAIRO_LINE_JOIN_BEVEL;
+    case LineJoin::Miter: return CAIRO_LINE_JOIN_MITER;
+    case LineJoin::Round: return CAIRO_LINE_JOIN_ROUND;
+  }
+  return CAIRO_LINE_JOIN_MITER;
+}
+
 }  // namespace vantrel::render::raster

@@ -53,6 +53,9 @@ std::optional<DeviceBox> device_bounds(const core::Path& path, const core::Affin
 // a preceding move starts at its own first point.
 void append_path(cairo_t* cr, const core::Path& path);
 
+// The context's fill rule, line cap and line join as cairo's.
 cairo_fill_rule_t cairo_fill_rule(FillRule rule);
+cairo_line_cap_t cairo_cap(LineCap cap);
+cairo_line_join_t cairo_join(LineJoin join);
 
 }  // namespace vantrel::render::raster

@@ -33,6 +33,8 @@ namespace {
 
 using raster::append_path;
 using raster::box_area;
+using raster::cairo_cap;
+using raster::cairo_join;
 using raster::cairo_fill_rule;
 using raster::device_bounds;
 using raster::DeviceBox;
@@ -49,24 +51,6 @@ bool drawable_transform(const core::Affine& t) {
 
 // The largest factor by which the transform can lengthen a vector.
 double max_scale(const core::Affine& t) { return std::sqrt(t.a * t.a + t.b * t.b + t.c * t.c + t.d * t.d); }
-
-cairo_line_cap_t cairo_cap(LineCap cap) {
-  switch (cap) {
-    case LineCap::Butt: return CAIRO_LINE_CAP_BUTT;
-    case LineCap::Square: return CAIRO_LINE_CAP_SQUARE;
-    case LineCap::Round: return CAIRO_LINE_CAP_ROUND;
-  }
-  return CAIRO_LINE_CAP_BUTT;
-}
-
-cairo_line_join_t cairo_join(LineJoin join) {
-  switch (join) {
-    case LineJoin::Bevel: return CAIRO_LINE_JOIN_BEVEL;
-    case LineJoin::Miter: return CAIRO_LINE_JOIN_MITER;
-    case LineJoin::Round: return CAIRO_LINE_JOIN_ROUND;
-  }
-  return CAIRO_LINE_JOIN_MITER;
-}
 
 cairo_operator_t cairo_operator(BlendMode blend) {
   switch (blend.compose) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "covered_segments.hpp"
 #include "vantrel/render/limits.hpp"
@@ -181,8 +182,7 @@ std::optional<StrokeBands> stroke_bands(const core::Path& path, const core::Affi
   for (std::size_t b = 0; b < count; ++b) {
     StrokeBand band{origin + static_cast<double>(b) * band_width, origin + static_cast<double>(b + 1) * band_width,
                     out.runs.size(), out.runs.size()};
-    const std::vector<std::size_t> in_band(members.begin() + static_cast<std::ptrdiff_t>(starts[b]),
-                                           members.begin() + static_cast<std::ptrdiff_t>(starts[b + 1]));
+    const std::span<const std::size_t> in_band(members.data() + starts[b], starts[b + 1] - starts[b]);
     const std::vector<bool> covered =
         radii ? covered_segments(device, in_band, band.x0, band.x1, *radii) : std::vector<bool>(in_band.size());
     const auto left_out = [&](std::size_t j) {

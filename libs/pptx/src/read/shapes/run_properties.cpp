@@ -67,7 +67,8 @@ std::optional<std::string> kept_language(ReadContext& ctx, std::optional<std::st
     return text;
   }
   if (!ctx.run_languages_full) {
-    core::warn(shapes::kShapesLogTarget, "pptx: more than {} run languages; further ones read as unset", limits::kMaxRunLanguages);
+    core::warn(shapes::kShapesLogTarget, "pptx: more than {} run languages; further ones read as unset",
+               limits::kMaxRunLanguages);
   }
   ctx.run_languages_full = true;
   return std::nullopt;
